@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "work/offthread.h"
+#include "app/qtservices.h"
 #include "print/targets/pdfwriting.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
+#include "work/offthread.h"
 
 namespace rotamet {
 

@@ -10,10 +10,10 @@
 // Counters: longest_gap_ms (the worst gap of all the prints), median_gap_ms
 // (the median of each print's worst gap), print_ms (the median time of a
 // whole print, the message box not counted).
+#include "app/qtservices.h"
 #include "bench/benchapplication.h"
 #include "print/pagecomposer.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,13 +8,14 @@
 //   program's window (startup_rotamet) against a bare Qt window
 //   (startup_minimal) and against the floor, the same window with no logic
 //   (startup_floor), each started as a process again and again.
+#include "app/qtservices.h"
 #include "bench/benchapplication.h"
 #include "print/pagecomposer.h"
 #include "support/recordingprinter.h"
 #include "support/recordingservices.h"
 #include "tests/support/environmentsetting.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
+#include "window/mainform.h"
 #include "window/textbox.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ void Window_Calculation(benchmark::State &state)
     needApplication();
     Window w;
     for (auto _ : state)
-        w.form.cmdCalcola_Click();
+        w.form.form().cmdCalcola_Click();
 }
 BENCHMARK(Window_Calculation);
 
@@ -76,7 +77,9 @@ void keystrokes(benchmark::State &state, FrmMain &form, bool repaint)
     auto *box = form.findChild<rotamet::TextBox *>("txtGiriMinuto");
     box->setFocus();
     box->setText("1000");
-    const int runsBefore = form.calculationRuns();
+    int runs = 0;
+    const QMetaObject::Connection counting
+        = QObject::connect(&form.form(), &rotamet::MainForm::calculating, [&runs] { ++runs; });
     char digit = '1';
     for (auto _ : state) {
         box->setSelection(3, 1);
@@ -85,7 +88,8 @@ void keystrokes(benchmark::State &state, FrmMain &form, bool repaint)
         if (repaint)
             QCoreApplication::processEvents();
     }
-    state.counters["runs_per_key"] = double(form.calculationRuns() - runsBefore) / double(state.iterations());
+    QObject::disconnect(counting);
+    state.counters["runs_per_key"] = double(runs) / double(state.iterations());
 }
 
 void Window_Keystroke(benchmark::State &state)
@@ -204,7 +208,7 @@ const std::vector<rotamet::print::RecordingPrinter::Op> &recordedPage()
         RecordingServices services;
         FrmMain form(services);
         form.Form_Load();
-        form.cmdStampa_Click();
+        form.form().cmdStampa_Click();
         return services.recordingPrinter.ops;
     }();
     return ops;
@@ -264,7 +268,7 @@ void Print_WindowToPdf(benchmark::State &state)
     inTurns(
         state,
         [&] {
-            const double ms = millisecondsOf([&] { form.cmdStampa_Click(); });
+            const double ms = millisecondsOf([&] { form.form().cmdStampa_Click(); });
             if (services.boxTitles != QStringList{"Stampa scala"})
                 state.SkipWithError("the print failed");
             services.boxTitles.clear();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "form/titles.h"
 #include "numtext/numtext.h"
 
 namespace rotamet::calc {
@@ -55,7 +56,7 @@ private:
             if (e.code() == errcode::DivisionByZero)
                 return;
             if (ErrorBoxScope::claimBox())
-                f.showCriticalBox(errorText(e), kErrorTitle);
+                f.showCriticalBox(errorText(e), titles::kCalculationError);
         }
     }
 

@@ -17,8 +17,8 @@ namespace rotamet::calc {
 void Calcola(FormView &form);
 
 // The calculation's error box: "Errore 13  Tipo non corrispondente" under
-// this title. The window shows its own failures the same way.
-inline constexpr const char *kErrorTitle = "Errore di calcolo";
+// the title "Errore di calcolo" (form/titles.h). The window shows its own
+// failures the same way.
 std::string errorText(const RunTimeError &error);
 
 // "Stampa su: " with the current printer's name and second identifying text;

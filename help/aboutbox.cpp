@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
-#include "window/services.h"
+#include "platform/services.h"
 
 namespace rotamet::help {
 
@@ -43,7 +43,8 @@ QString AboutBox::versionText()
 
 QString AboutBox::qtText()
 {
-    return QStringLiteral("Qt %1 (compilato con Qt %2)").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR));
+    return QStringLiteral("Qt %1 (compilato con Qt %2)")
+        .arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR));
 }
 
 AboutBox::AboutBox(PlatformServices &services, QWidget *parent) : QDialog(parent)
@@ -51,7 +52,8 @@ AboutBox::AboutBox(PlatformServices &services, QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("dlgInformazioni"));
     setWindowTitle(QStringLiteral("Informazioni su Rotamet"));
 
-    auto *title = label("lblTitolo", QStringLiteral("<b>Rotamet</b> — tempi di camma delle pompe common rail CP4"), this);
+    auto *title
+        = label("lblTitolo", QStringLiteral("<b>Rotamet</b> — tempi di camma delle pompe common rail CP4"), this);
     title->setTextFormat(Qt::RichText);
     auto *version = label("lblVersione", versionText(), this);
     auto *licence = label("lblLicenza", QStringLiteral("Licenza: MIT. Il testo completo:"), this);
@@ -65,8 +67,9 @@ AboutBox::AboutBox(PlatformServices &services, QWidget *parent) : QDialog(parent
 
     const QString path = services.pumpFilePath();
     auto *file = label("lblFilePompe",
-                       path.isEmpty() ? QStringLiteral("File delle pompe dell'utente: nessuno (solo le pompe incorporate).")
-                                      : QStringLiteral("File delle pompe dell'utente:\n%1").arg(QDir::toNativeSeparators(path)),
+                       path.isEmpty()
+                           ? QStringLiteral("File delle pompe dell'utente: nessuno (solo le pompe incorporate).")
+                           : QStringLiteral("File delle pompe dell'utente:\n%1").arg(QDir::toNativeSeparators(path)),
                        this);
     file->setAccessibleName(QStringLiteral("File delle pompe dell'utente"));
     auto *open = new QPushButton(QStringLiteral("Apri &cartella"), this);

@@ -1,26 +1,25 @@
 #include "help/help.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "form/titles.h"
 #include "help/aboutbox.h"
 #include "help/helpwindow.h"
 #include "help/topics.h"
 
 namespace rotamet::help {
 
-Help::Help(PlatformServices &services, QWidget &window) : services_(services), main_(window)
+Help::Help(PlatformServices &services, QWidget &window) : QObject(&window), services_(services), main_(window)
 {
     // On the application: F1 reaches whichever of the program's windows has
     // the focus, message boxes included.
     QCoreApplication::instance()->installEventFilter(this);
-}
-
-Help::~Help()
-{
-    QCoreApplication::instance()->removeEventFilter(this);
-    delete help_.data();
+    about_ = new QAction(QString::fromUtf8(titles::kAbout) + QStringLiteral("…"), this);
+    about_->setObjectName(QStringLiteral("mnuInformazioni"));
+    connect(about_, &QAction::triggered, this, &Help::showAbout);
 }
 
 bool Help::eventFilter(QObject *watched, QEvent *event)
@@ -49,8 +48,6 @@ void Help::show(const QUrl &section)
     }
     help_->showAt(section);
 }
-
-HelpWindow *Help::window() const { return help_; }
 
 void Help::showAbout()
 {

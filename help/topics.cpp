@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "form/titles.h"
+
 namespace rotamet::help {
 
 namespace {
@@ -47,18 +49,26 @@ constexpr Topic kControls[] = {
     {"txtMassimo", "pompe.html#valori"},
     {"txtFineAlzata", "pompe.html#valori"},
     {"dlgPompa", "pompe.html#finestra-pompa"},
+    // The import dialog.
+    {"dlgImporta", "pompe.html#scambio"},
     // The print preview.
     {"frmAnteprima", "stampa.html#anteprima"},
+    // The help window and "Informazioni su Rotamet".
+    {"frmGuida", "indice.html#uso"},
+    {"dlgInformazioni", "indice.html#informazioni"},
 };
 
+// By the box's title (form/titles.h).
 constexpr Topic kBoxes[] = {
-    {"Errore di calcolo", "messaggi.html#errore-di-calcolo"},
-    {"Errore di stampa", "messaggi.html#errore-di-stampa"},
-    {"Stampa scala", "messaggi.html#stampa-scala"},
-    {"Catalogo pompe", "messaggi.html#catalogo-pompe"},
-    {"Aggiungi pompa", "messaggi.html#catalogo-pompe"},
-    {"Modifica pompa", "messaggi.html#catalogo-pompe"},
-    {"Elimina pompa", "messaggi.html#catalogo-pompe"},
+    {titles::kCalculationError, "messaggi.html#errore-di-calcolo"},
+    {titles::kPrintError, "messaggi.html#errore-di-stampa"},
+    {titles::kPrintRun, "messaggi.html#stampa-scala"},
+    {titles::kCatalogue, "messaggi.html#catalogo-pompe"},
+    {titles::kAddPump, "messaggi.html#catalogo-pompe"},
+    {titles::kEditPump, "messaggi.html#catalogo-pompe"},
+    {titles::kDeletePump, "messaggi.html#catalogo-pompe"},
+    {titles::kExportPumps, "messaggi.html#esporta-importa"},
+    {titles::kImportPumps, "messaggi.html#esporta-importa"},
 };
 // clang-format on
 

@@ -1,7 +1,8 @@
 // Where F1 leads: the manual's pages, in the order of its table of contents,
-// and the section of the manual for each control (by its object name, the
-// design name) and for each message box (by its title). One table each, so a
-// new control or message gets its section in one line.
+// and the section of the manual for each control, window and dialog (by its
+// object name, the design name) and for each message box (by its title, one
+// of form/titles.h). One table each, so a new control, dialog or message
+// gets its section in one line.
 #pragma once
 
 #include <QString>

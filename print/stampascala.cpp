@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "calc/calculation.h"
+#include "form/titles.h"
 #include "numtext/numtext.h"
 #include "work/job.h"
 
@@ -300,8 +301,6 @@ std::string askPrinter(Printer *p, std::string (Printer::*what)())
     }
 }
 
-constexpr const char *kTitle = "Stampa scala";
-
 // The print run, on the printer that printerFor gives once the inputs are read.
 template <class PrinterFor>
 void run(FormView &form, PrinterFor &&printerFor)
@@ -335,7 +334,7 @@ void run(FormView &form, PrinterFor &&printerFor)
             printer->killDoc();
         if (saved)
             restore(form, *saved);
-        form.showWarningBox(e.description(), kTitle);
+        form.showWarningBox(e.description(), titles::kPrintRun);
         return;
     } catch (...) {
         // Whatever failed, no half page stays behind and the user keeps
@@ -352,9 +351,9 @@ void run(FormView &form, PrinterFor &&printerFor)
             form.showWarningBox((name.empty() ? std::string("La pagina non è stata stampata.")
                                               : "La pagina non è stata stampata su '" + name + "'.")
                                     + "\n" + e.description(),
-                                kTitle);
+                                titles::kPrintRun);
         } else {
-            form.showCriticalBox(printErrorText(e), "Errore di stampa");
+            form.showCriticalBox(printErrorText(e), titles::kPrintError);
         }
         return;
     }
@@ -362,10 +361,11 @@ void run(FormView &form, PrinterFor &&printerFor)
     const std::string name = askPrinter(printer, &Printer::deviceName);
     const std::string waiting = askPrinter(printer, &Printer::waitingReason);
     if (waiting.empty())
-        form.showInformationBox("Stampa effettuata su '" + name + "'", kTitle);
+        form.showInformationBox("Stampa effettuata su '" + name + "'", titles::kPrintRun);
     else
-        form.showWarningBox(
-            "La pagina è stata consegnata a '" + name + "', ma non viene stampata ora: " + waiting + ".", kTitle);
+        form.showWarningBox("La pagina è stata consegnata a '" + name + "', ma non viene stampata ora: " + waiting
+                                + ".",
+                            titles::kPrintRun);
 }
 
 }  // namespace

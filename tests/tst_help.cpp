@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/qtservices.h"
 #include "help/aboutbox.h"
 #include "help/helpwindow.h"
 #include "help/topics.h"
@@ -34,7 +35,7 @@
 #include "support/recordingservices.h"
 #include "support/testmain.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
+#include "window/mainform.h"
 #include "window/textbox.h"
 
 using namespace rotamet;
@@ -331,7 +332,7 @@ void TestHelp::theWorkedExampleIsWhatTheWindowShows()
 
     Window w;
     // Another pump, speed and lift first, so that every figure has to change.
-    w.form.setListIndex(2);
+    w.form.form().setListIndex(2);
     w.type(w.controls.txtGiriMinuto, QStringLiteral("1500"));
     QTest::mouseClick(w.controls.optAlzataGiro[0], Qt::LeftButton, {},
                       QPoint(8, w.controls.optAlzataGiro[0]->height() / 2));

@@ -10,11 +10,13 @@
 #include <QTest>
 
 #include "app/application.h"
+#include "form/steps.h"
+#include "support/calculationruns.h"
 #include "support/controls.h"
 #include "support/recordingservices.h"
 #include "support/testmain.h"
 #include "window/frmmain.h"
-#include "window/stepbuttons.h"
+#include "window/mainform.h"
 #include "window/textbox.h"
 
 using namespace rotamet;
@@ -25,6 +27,7 @@ namespace {
 struct Window {
     RecordingServices services;
     FrmMain form{services};
+    CalculationRuns calculationRuns{form};
     Controls ui{form};
     Window()
     {
@@ -128,10 +131,10 @@ void TestInputs::conversionFieldKeyFilter()
     TextBox *box = w.field(field);
     clearByKeys(box);
     QCOMPARE(box->text(), QString());
-    const int before = w.form.calculationRuns();
+    const int before = w.calculationRuns();
     QTest::keyClicks(box, typed);
     QCOMPARE(box->text(), shown);
-    QCOMPARE(w.form.calculationRuns(), before);  // typing alone runs nothing
+    QCOMPARE(w.calculationRuns(), before);  // typing alone runs nothing
 }
 
 void TestInputs::speedFieldKeyFilter_data()
@@ -169,24 +172,24 @@ void TestInputs::eachSpeedKeystrokeRunsTheCalculationOnce()
     TextBox *box = w.ui.txtGiriMinuto;
     box->setFocus();
     box->selectAll();
-    int before = w.form.calculationRuns();
+    int before = w.calculationRuns();
     QTest::keyClick(box, '2');
-    QCOMPARE(w.form.calculationRuns(), before + 1);
+    QCOMPARE(w.calculationRuns(), before + 1);
     QTest::keyClicks(box, "500");
-    QCOMPARE(w.form.calculationRuns(), before + 4);
+    QCOMPARE(w.calculationRuns(), before + 4);
     QCOMPARE(w.ui.lblValori[0]->text(), QString("41,67"));
-    before = w.form.calculationRuns();
+    before = w.calculationRuns();
     QTest::keyClick(box, ',');  // discarded: no change, no run
-    QCOMPARE(w.form.calculationRuns(), before);
+    QCOMPARE(w.calculationRuns(), before);
 }
 
 void TestInputs::clearingTheSpeedLeavesZeroSelectedAfterTwoRuns()
 {
     Window w;
     TextBox *box = w.ui.txtGiriMinuto;
-    const int before = w.form.calculationRuns();
+    const int before = w.calculationRuns();
     clearByKeys(box);
-    QCOMPARE(w.form.calculationRuns(), before + 2);
+    QCOMPARE(w.calculationRuns(), before + 2);
     QCOMPARE(box->text(), QString("0"));
     QCOMPARE(box->selectedText(), QString("0"));
     QCOMPARE(w.ui.lblValori[1]->text(), QString());
@@ -215,9 +218,9 @@ void TestInputs::enterInAConversionFieldRunsTheCalculation()
     TextBox *box = w.ui.txtAngolo;
     clearByKeys(box);
     QTest::keyClicks(box, "7.25");
-    const int before = w.form.calculationRuns();
+    const int before = w.calculationRuns();
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(w.form.calculationRuns(), before + 1);
+    QCOMPARE(w.calculationRuns(), before + 1);
     QCOMPARE(box->text(), QString("7,3°"));
     QCOMPARE(w.ui.lblValori[9]->text(), QString("mm 0,316"));
 
@@ -375,7 +378,7 @@ void TestInputs::textWrittenByCodeIsShownWhole()
     w.ui.txtAngolo->setText("9999,9°");
     QTest::mouseClick(w.ui.cmdAngUp, Qt::LeftButton);
     QCOMPARE(w.ui.txtAngolo->text(), QString("10.000,0°"));
-    w.form.setFieldText(Field::GiriMinuto, "1234567");
+    w.form.form().setFieldText(Field::GiriMinuto, "1234567");
     QCOMPARE(w.ui.txtGiriMinuto->text(), QString("1234567"));
 }
 
@@ -418,14 +421,14 @@ void TestInputs::stepButtons()
     box->setText(start);
     for (const QString &expected : afterEachClick) {
         const QString before = box->text();
-        const int runs = w.form.calculationRuns();
+        const int runs = w.calculationRuns();
         QTest::mouseClick(w.button(button), Qt::LeftButton);
         if (expected.isEmpty()) {
             QCOMPARE(box->text(), before);
-            QCOMPARE(w.form.calculationRuns(), runs);
+            QCOMPARE(w.calculationRuns(), runs);
         } else {
             QCOMPARE(box->text(), expected);
-            QCOMPARE(w.form.calculationRuns(), runs + 1);
+            QCOMPARE(w.calculationRuns(), runs + 1);
         }
     }
     QVERIFY(w.services.boxes.empty());
@@ -485,14 +488,14 @@ void TestInputs::stepButtonOnAFieldThatIsNotANumber()
                                                : w.ui.txtMillimetri;
     box->setText(text);
     const QStringList results = w.results();
-    const int runs = w.form.calculationRuns();
+    const int runs = w.calculationRuns();
     QTest::mouseClick(w.button(button), Qt::LeftButton);
     QCOMPARE(w.services.boxes.size(), std::size_t(1));
     QCOMPARE(w.services.boxes[0].text, QString("Errore 13  Tipo non corrispondente"));
     QCOMPARE(w.services.boxes[0].title, QString("Errore di calcolo"));
     QCOMPARE(w.services.boxes[0].icon, BoxIcon::Critical);
     QCOMPARE(box->text(), text);
-    QCOMPARE(w.form.calculationRuns(), runs);
+    QCOMPARE(w.calculationRuns(), runs);
     QCOMPARE(w.results(), results);
     QCOMPARE(w.services.quitCalls, 0);
 }
@@ -524,7 +527,7 @@ void TestInputs::hundredClicksMatchOneCalculationOfTheFinalTexts()
     fresh.ui.txtMillimetri->setText("5,40");
     fresh.ui.txtAngolo->setText("17,0°");
     fresh.ui.txtMillisecondi->setText("0,00");
-    fresh.form.cmdCalcola_Click();
+    fresh.form.form().cmdCalcola_Click();
     QCOMPARE(w.results(), fresh.results());
 }
 
@@ -539,7 +542,7 @@ void TestInputs::heldEnterKeyMatchesOneCalculationOfTheFinalTexts()
 
     Window fresh;
     fresh.ui.txtMillisecondi->setText("3,00");
-    fresh.form.cmdCalcola_Click();
+    fresh.form.form().cmdCalcola_Click();
     QCOMPARE(w.results(), fresh.results());
 }
 
@@ -563,13 +566,13 @@ void TestInputs::pastingAnythingNeverBreaksTheWindow()
         box->setFocus();
         box->selectAll();
         w.services.boxes.clear();
-        const int runs = w.form.calculationRuns();
+        const int runs = w.calculationRuns();
         box->pasteBounded();
         QVERIFY(box->text().size() <= box->typedLengthLimit());
-        QVERIFY(int(w.services.boxes.size()) <= std::max(1, w.form.calculationRuns() - runs));
+        QVERIFY(int(w.services.boxes.size()) <= std::max(1, w.calculationRuns() - runs));
         QTest::keyClick(box, Qt::Key_Return);
         w.services.boxes.clear();
-        w.form.cmdCalcola_Click();
+        w.form.form().cmdCalcola_Click();
         QVERIFY(w.services.boxes.size() <= 1);
         box->setText(box == w.ui.txtGiriMinuto ? "1000" : "1");
     }
@@ -585,20 +588,20 @@ void TestInputs::stripFollowsTheStroke()
 
     // Above 1700 µs nothing on the strip changes.
     ui.txtMillimetri->setText("0,50");
-    f.cmdCalcola_Click();
+    f.form().cmdCalcola_Click();
     QCOMPARE(ui.lblComando[1]->text(), QString("827,777777777778 µs"));
     QCOMPARE(ui.Shape[2]->width(), 55);
 
     // Below 700 µs both blocks take the button face; width and caption stay.
     ui.txtMillimetri->setText("0,10");
-    f.cmdCalcola_Click();
+    f.form().cmdCalcola_Click();
     QCOMPARE(ui.Shape[2]->backgroundRole(), QPalette::Button);
     QCOMPARE(ui.Shape[3]->backgroundRole(), QPalette::Button);
     QCOMPARE(ui.lblComando[1]->text(), QString("827,777777777778 µs"));
 
-    f.setListIndex(3);
+    f.form().setListIndex(3);
     ui.txtMillimetri->setText("0,40");
-    f.cmdCalcola_Click();
+    f.form().cmdCalcola_Click();
     QCOMPARE(ui.lblComando[1]->text(), QString("300 µs"));
     QCOMPARE(ui.Shape[2]->property("widthTwips").toFloat(), 300.0f);
     QCOMPARE(ui.Shape[2]->width(), 20);

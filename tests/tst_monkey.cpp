@@ -31,12 +31,14 @@
 #include <random>
 #include <thread>
 
+#include "app/qtservices.h"
 #include "numtext/numtext.h"
+#include "support/calculationruns.h"
 #include "support/controls.h"
 #include "support/recordingservices.h"
 #include "support/testmain.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
+#include "window/mainform.h"
 #include "window/textbox.h"
 
 using namespace rotamet;
@@ -69,6 +71,7 @@ struct Inputs {
 // explain the figures are the outer run's.
 struct MonkeyServices : RecordingServices {
     FrmMain *form = nullptr;
+    const CalculationRuns *runs = nullptr;
     Inputs lastRun;
     int seenRun = -1;
     int outerRun = -1;
@@ -76,8 +79,8 @@ struct MonkeyServices : RecordingServices {
 
     print::Printer &printer() override
     {
-        if (form && form->calculationRuns() != seenRun) {
-            seenRun = form->calculationRuns();
+        if (form && runs && (*runs)() != seenRun) {
+            seenRun = (*runs)();
             const bool nested = outerFoundNoSpeed && seenRun == outerRun + 1;
             if (!nested) {
                 lastRun = Inputs::of(*form);
@@ -138,16 +141,16 @@ struct Reference {
     {
         const Controls monkey(window);
         if (in.option >= 0)
-            form.setOptionValue(in.option);
+            form.form().setOptionValue(in.option);
         ui.lblValori[3]->setText(in.shaftMin);
         ui.lblValori[4]->setText(in.shaftMax);
         ui.lblValori[6]->setText(in.endOfLift);
-        form.setCommandCaption(1, monkey.lblComando[1]->text().toStdString());
-        form.setShapeWidth(2, monkey.Shape[2]->property("widthTwips").toFloat());
+        form.form().setCommandCaption(1, monkey.lblComando[1]->text().toStdString());
+        form.form().setShapeWidth(2, monkey.Shape[2]->property("widthTwips").toFloat());
         for (int s : {2, 3}) {
             const QFrame *shape = monkey.Shape[s];
             const QColor c = shape->palette().color(QPalette::Window);
-            form.setShapeFill(
+            form.form().setShapeFill(
                 s,
                 shape->backgroundRole() == QPalette::Button
                     ? calc::Fill::ButtonFace()
@@ -162,7 +165,7 @@ struct Reference {
         ui.txtMillisecondi->setText(in.ms);
         ui.txtMillimetri->setText(in.mm);
         services.boxes.clear();
-        form.cmdCalcola_Click();
+        form.form().cmdCalcola_Click();
         boxes = int(services.boxes.size());
     }
 };
@@ -379,6 +382,7 @@ public:
     Monkey(quint32 seed, Watchdog &watchdog) : dice_(seed), seed_(seed), watchdog_(watchdog)
     {
         services_.form = &form_;
+        services_.runs = &runs_;
         form_.load();
         form_.activateWindow();
         active_ = QTest::qWaitForWindowActive(&form_);
@@ -434,7 +438,7 @@ private:
     {
         const QList<QPair<QString, QString>> before = figures(form_);
         const QStringList textsBefore = fieldTexts();
-        const int runsBefore = form_.calculationRuns();
+        const int runsBefore = runs_();
         services_.boxes.clear();
         const QString where = QString("seed %1, action %2: %3").arg(seed_).arg(ordinal_).arg(what);
         watchdog_.starting(where);
@@ -712,7 +716,7 @@ private:
         if (services_.quitCalls != 0 || !form_.isVisible())
             return "the window closed";
 
-        const int runs = form_.calculationRuns() - runsBefore;
+        const int runs = runs_() - runsBefore;
         if (runs > 100)
             return QString("%1 calculation runs for one gesture").arg(runs);
 
@@ -788,6 +792,7 @@ private:
 
     MonkeyServices services_;
     FrmMain form_{services_};
+    const CalculationRuns runs_{form_};
     Controls ui_{form_};
     Dice dice_;
     quint32 seed_;

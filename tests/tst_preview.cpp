@@ -25,6 +25,7 @@
 #include <set>
 #include <tuple>
 
+#include "app/qtservices.h"
 #include "print/page.h"
 #include "print/pagecomposer.h"
 #include "print/tablecopy.h"
@@ -35,8 +36,8 @@
 #include "support/testmain.h"
 #include "support/windowtexts.h"
 #include "window/frmmain.h"
+#include "window/mainform.h"
 #include "window/printpreview.h"
-#include "window/qtservices.h"
 #include "window/tablescopy.h"
 #include "window/textbox.h"
 
@@ -204,7 +205,7 @@ void TestPreview::thePreviewShowsThePageAPrintComposes()
     QFETCH(Way, way);
     QTemporaryDir folder;
     Window w;
-    w.form.setListIndex(pump);
+    w.form.form().setListIndex(pump);
     QTest::mouseClick(w.controls.optAlzataGiro[lifts], Qt::LeftButton);
     w.type(w.controls.txtGiriMinuto, speed);
     w.type(w.controls.txtAngolo, angle);
@@ -423,7 +424,7 @@ void TestPreview::theCopiedTablesHoldThePagesFigures()
     Window w;
     print::RecordingPrinter &printed = w.services.recordingPrinter;
     w.services.printerInUse = &printed;
-    w.form.setListIndex(pump);
+    w.form.form().setListIndex(pump);
     QTest::mouseClick(w.controls.optAlzataGiro[lifts], Qt::LeftButton);
     w.type(w.controls.txtGiriMinuto, speed);
     w.type(w.controls.txtAngolo, angle);
@@ -521,7 +522,7 @@ void TestPreview::eachTableTextOfThePageIsSaidAsItsCell()
     Window w;
     print::RecordingPrinter &printed = w.services.recordingPrinter;
     w.services.printerInUse = &printed;
-    w.form.setListIndex(2);
+    w.form.form().setListIndex(2);
     w.type(w.controls.txtAngolo, "12,5");
     QTest::mouseClick(w.controls.cmdStampa, Qt::LeftButton);
     QCOMPARE(w.services.boxes.size(), std::size_t(1));

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/qtservices.h"
 #include "numtext/runtimeerror.h"
 #include "print/cups/printsupportmodule.h"
 #include "print/defaultprinter.h"
@@ -36,7 +37,6 @@
 #include "support/testmain.h"
 #include "support/windowtexts.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
 #include "window/textbox.h"
 
 using namespace rotamet;

@@ -24,18 +24,20 @@
 #ifdef Q_OS_UNIX
 #include "support/filesizelimit.h"
 #endif
-#include "support/testmain.h"
+#include "app/qtservices.h"
 #include "print/page.h"
 #include "print/pagecomposer.h"
 #include "print/targets/filesystem.h"
 #include "print/targets/pdffoldertarget.h"
 #include "print/targets/printtarget.h"
+#include "support/calculationruns.h"
 #include "support/controls.h"
 #include "support/folderfiles.h"
 #include "support/recordingservices.h"
+#include "support/testmain.h"
 #include "support/windowtexts.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
+#include "window/mainform.h"
 #include "work/job.h"
 #include "work/offthread.h"
 
@@ -101,6 +103,7 @@ public:
 struct Window {
     RecordingServices services;
     FrmMain form{services};
+    CalculationRuns calculationRuns{form};
     explicit Window(print::Printer &printer)
     {
         services.printerInUse = &printer;
@@ -278,10 +281,10 @@ void TestPrintTargets::aFolderWhoseChecksBlockStopsNoKey()
     speed->selectAll();
     const char *const shown[] = {"0,03", "0,42", "4,17", "41,67"};  // Hz after each key
     for (int i = 0; i < 4; ++i) {
-        const int runs = w.form.calculationRuns();
+        const int runs = w.calculationRuns();
         counter.paints = 0;
         QTest::keyClick(speed, "2500"[i]);
-        QCOMPARE(w.form.calculationRuns(), runs + 1);
+        QCOMPARE(w.calculationRuns(), runs + 1);
         QCOMPARE(child<QLabel>(w.form, "lblValori_0")->text(), QString(shown[i]));
         QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }));
     }

@@ -10,11 +10,13 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "form/design.h"
+#include "support/calculationruns.h"
 #include "support/controls.h"
 #include "support/recordingservices.h"
 #include "support/testmain.h"
-#include "window/design.h"
 #include "window/frmmain.h"
+#include "window/mainform.h"
 #include "window/textbox.h"
 #include "window/windowplacement.h"
 
@@ -25,6 +27,7 @@ namespace {
 struct Window {
     RecordingServices services;
     FrmMain form{services};
+    CalculationRuns calculationRuns{form};
     Controls ui{form};
     Window() { form.load(); }
 };
@@ -192,18 +195,20 @@ void TestWindow::startUpRunsTheCalculationTwiceFirstWithoutOption()
 {
     RecordingServices services;
     FrmMain form(services);
+    const CalculationRuns runs(form);
     form.Form_Load();
-    QCOMPARE(form.calculationRuns(), 2);
+    QCOMPARE(runs(), 2);
     QVERIFY(services.boxes.empty());
     QVERIFY(!form.isVisible());
 
     // The first run alone: no option yet, so the rise-and-fall time is unset.
     RecordingServices s2;
     FrmMain fresh(s2);
+    const CalculationRuns freshRuns(fresh);
     Controls(fresh).cboCodice->addItem("0445010760");
-    QCOMPARE(fresh.calculationRuns(), 0);  // adding the first item raises no click
-    fresh.setListIndex(0);
-    QCOMPARE(fresh.calculationRuns(), 1);
+    QCOMPARE(freshRuns(), 0);  // adding the first item raises no click
+    fresh.form().setListIndex(0);
+    QCOMPARE(freshRuns(), 1);
     QCOMPARE(caption(fresh, 7), QString("ms "));
     QCOMPARE(caption(fresh, 2), QString("60,00"));
     QVERIFY(s2.boxes.empty());
@@ -523,7 +528,7 @@ void TestWindow::pumpCatalogue()
     QFETCH(int, index);
     QFETCH(QStringList, geometry);
     Window w;
-    w.form.setListIndex(index);
+    w.form.form().setListIndex(index);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(caption(w.form, 3 + i), geometry[i]);
 }
@@ -537,10 +542,10 @@ void TestWindow::choosingFromTheListAsAUserRunsTheHandlerOnce()
     ui.cboCodice->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&f));
 
-    const int before = f.calculationRuns();
+    const int before = w.calculationRuns();
     QTest::keyClick(ui.cboCodice, Qt::Key_Down);
     QCOMPARE(ui.cboCodice->currentText(), QString("0445010790"));
-    QCOMPARE(f.calculationRuns(), before + 1);
+    QCOMPARE(w.calculationRuns(), before + 1);
     QCOMPARE(caption(f, 6), QString("90°"));
     QCOMPARE(caption(f, 13), QString("7,58°"));
 
@@ -552,17 +557,17 @@ void TestWindow::choosingFromTheListAsAUserRunsTheHandlerOnce()
     view->setCurrentIndex(item);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(ui.cboCodice->currentText(), QString("A2C1637670080"));
-    QCOMPARE(f.calculationRuns(), before + 2);
+    QCOMPARE(w.calculationRuns(), before + 2);
     QCOMPARE(caption(f, 5), QString("6,00"));
 }
 
 void TestWindow::choosingTheSameCodeAgainRunsItAgain()
 {
     Window w;
-    const int before = w.form.calculationRuns();
+    const int before = w.calculationRuns();
     w.ui.lblValori[3]->setText("1");
     emit w.ui.cboCodice->activated(0);
-    QCOMPARE(w.form.calculationRuns(), before + 1);
+    QCOMPARE(w.calculationRuns(), before + 1);
     QCOMPARE(caption(w.form, 3), QString("37,35"));
 }
 
@@ -574,14 +579,14 @@ void TestWindow::typingInTheComboSelectsNothing()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     ui.cboCodice->setFocus();
     ui.cboCodice->lineEdit()->selectAll();
-    const int before = f.calculationRuns();
+    const int before = w.calculationRuns();
     QTest::keyClicks(ui.cboCodice->lineEdit(), "0445010790");
-    QCOMPARE(f.calculationRuns(), before);
+    QCOMPARE(w.calculationRuns(), before);
     QCOMPARE(caption(f, 3), QString("37,35"));
     QTest::keyClicks(ui.cboCodice->lineEdit(), "X");
     QTest::keyClick(ui.cboCodice->lineEdit(), Qt::Key_Return);
     QCOMPARE(ui.cboCodice->count(), 4);
-    QCOMPARE(f.calculationRuns(), before);
+    QCOMPARE(w.calculationRuns(), before);
 }
 
 void TestWindow::unknownCodeKeepsTheGeometry()
@@ -589,12 +594,12 @@ void TestWindow::unknownCodeKeepsTheGeometry()
     Window w;
     FrmMain &f = w.form;
     const Controls &ui = w.ui;
-    f.setListIndex(1);
+    f.form().setListIndex(1);
     for (const char *text : {"a2c1637670080", " 0445010760"}) {
         ui.cboCodice->setEditText(text);
-        const int before = f.calculationRuns();
-        f.cboCodice_Click();
-        QCOMPARE(f.calculationRuns(), before + 1);
+        const int before = w.calculationRuns();
+        f.form().cboCodice_Click();
+        QCOMPARE(w.calculationRuns(), before + 1);
         QCOMPARE(caption(f, 3), QString("37,6"));
         QCOMPARE(caption(f, 5), QString("4,75"));
         QCOMPARE(caption(f, 6), QString("90°"));
@@ -629,9 +634,9 @@ void TestWindow::liftsSelector()
     FrmMain &f = w.form;
     const Controls &ui = w.ui;
     QTest::mouseClick(ui.optAlzataGiro[(index + 1) % 3], Qt::LeftButton);
-    const int before = f.calculationRuns();
+    const int before = w.calculationRuns();
     QTest::mouseClick(ui.optAlzataGiro[index], Qt::LeftButton);
-    QCOMPARE(f.calculationRuns(), before + 1);
+    QCOMPARE(w.calculationRuns(), before + 1);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(fore(ui.optAlzataGiro[i]), i == index ? QColor(0, 128, 0) : QColor(Qt::black));
     QCOMPARE(ui.lblEtichetta[4]->text(), label);
@@ -645,9 +650,9 @@ void TestWindow::liftsSelector()
 void TestWindow::optionSetByCodeRaisesOneClick()
 {
     Window w;
-    const int before = w.form.calculationRuns();
-    w.form.setOptionValue(2);
-    QCOMPARE(w.form.calculationRuns(), before + 1);
+    const int before = w.calculationRuns();
+    w.form.form().setOptionValue(2);
+    QCOMPARE(w.calculationRuns(), before + 1);
     QVERIFY(!w.ui.optAlzataGiro[1]->isChecked());
     QCOMPARE(caption(w.form, 7), QString("ms 20,00"));
 }
@@ -655,11 +660,11 @@ void TestWindow::optionSetByCodeRaisesOneClick()
 void TestWindow::speedWrittenWithTheSameTextRunsNothing()
 {
     Window w;
-    const int before = w.form.calculationRuns();
-    w.form.setFieldText(calc::Field::GiriMinuto, "1000");
-    QCOMPARE(w.form.calculationRuns(), before);
-    w.form.setFieldText(calc::Field::GiriMinuto, "2500");
-    QCOMPARE(w.form.calculationRuns(), before + 1);
+    const int before = w.calculationRuns();
+    w.form.form().setFieldText(calc::Field::GiriMinuto, "1000");
+    QCOMPARE(w.calculationRuns(), before);
+    w.form.form().setFieldText(calc::Field::GiriMinuto, "2500");
+    QCOMPARE(w.calculationRuns(), before + 1);
     QCOMPARE(caption(w.form, 0), QString("41,67"));
 }
 

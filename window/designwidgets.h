@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "window/design.h"
+#include "form/design.h"
 
 class QButtonGroup;
 class QLineEdit;

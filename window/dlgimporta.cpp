@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "form/titles.h"
 #include "numtext/numtext.h"
 #include "numtext/qtext.h"
-#include "window/services.h"
+#include "platform/services.h"
 
 namespace rotamet {
 
@@ -51,7 +53,7 @@ DlgImporta::DlgImporta(PlatformServices &services, const QString &file, catalogu
     : QDialog(parent), services_(services), plan_(std::move(plan))
 {
     setObjectName(QStringLiteral("dlgImporta"));
-    setWindowTitle(QStringLiteral("Importa pompe"));
+    setWindowTitle(QString::fromUtf8(titles::kImportPumps));
     auto *layout = new QVBoxLayout(this);
 
     auto *source = new QLabel(QStringLiteral("Dal file:\n%1").arg(file), this);
@@ -201,13 +203,16 @@ void DlgImporta::cmdImporta_Click()
 {
     if (!plan_.changes())
         return;
-    if (import) {
-        if (const std::optional<QString> failure = import(takeTheirs())) {
-            services_.messageBox(*failure, windowTitle(), BoxIcon::Warning);
-            return;
-        }
-    }
-    accept();
+    refused_ = false;
+    emit importChosen(takeTheirs());
+    if (!std::exchange(refused_, false))
+        accept();
+}
+
+void DlgImporta::refuse(const QString &message)
+{
+    refused_ = true;
+    services_.messageBox(message, windowTitle(), BoxIcon::Warning);
 }
 
 }  // namespace rotamet

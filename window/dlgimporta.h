@@ -5,14 +5,13 @@
 // user's, cmdPrendiFile takes the file's); the codes already in the
 // catalogue as they are (lblPresenti); the lines refused, each with its
 // reason (lstRifiutate; lblMotivo shows the reason of the line chosen in
-// full). cmdImporta hands the choices to `import`; while it cannot, a
-// message says why and the dialog stays open with the choices. Esc and
+// full). cmdImporta tells the choices (importChosen); while the receiver
+// cannot import them (refuse()), a message says why and the dialog stays
+// open with the choices. Esc and
 // cmdAnnulla change nothing. Messages go through PlatformServices.
 #pragma once
 
 #include <QDialog>
-#include <functional>
-#include <optional>
 #include <vector>
 
 #include "catalogue/exchange.h"
@@ -34,13 +33,18 @@ public:
     // For each conflict, in the plan's order: true takes the file's pump.
     std::vector<bool> takeTheirs() const;
 
-    // Imports with the choices; a message when it could not (the dialog
-    // stays open), nothing when it did (the dialog closes).
-    std::function<std::optional<QString>(const std::vector<bool> &)> import;
+    // The choices could not be imported: the message, and the dialog stays
+    // open. Called by a receiver of importChosen.
+    void refuse(const QString &message);
 
     void cmdImporta_Click();
     void cmdTieniMie_Click();
     void cmdPrendiFile_Click();
+
+signals:
+    // cmdImporta with the choices made (takeTheirs()). The dialog closes
+    // when the receivers return, unless one of them has called refuse().
+    void importChosen(const std::vector<bool> &takeTheirs);
 
 private:
     void checkAll(bool takeTheirs);
@@ -49,6 +53,7 @@ private:
     catalogue::ImportPlan plan_;
     QTreeWidget *lstConflitti = nullptr;
     QPushButton *cmdImporta = nullptr;
+    bool refused_ = false;  // while importChosen is emitted
 };
 
 }  // namespace rotamet

@@ -1,14 +1,16 @@
 #include "window/dlgpompa.h"
 
+#include <utility>
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "form/keyrules.h"
 #include "numtext/qtext.h"
-#include "window/keyrules.h"
-#include "window/services.h"
+#include "platform/services.h"
 #include "window/textbox.h"
 
 namespace rotamet {
@@ -78,10 +80,10 @@ DlgPompa::DlgPompa(PlatformServices &services, const QString &title, const catal
             rule(keyAscii);
         };
     };
-    txtCodice->onKeyPress = hook(keyrules::pumpCode);
-    txtMinimo->onKeyPress = hook(keyrules::decimalNumber);
-    txtMassimo->onKeyPress = hook(keyrules::decimalNumber);
-    txtFineAlzata->onKeyPress = hook(keyrules::wholeNumber);
+    txtCodice->setKeyRule(this, hook(keyrules::pumpCode));
+    txtMinimo->setKeyRule(this, hook(keyrules::decimalNumber));
+    txtMassimo->setKeyRule(this, hook(keyrules::decimalNumber));
+    txtFineAlzata->setKeyRule(this, hook(keyrules::wholeNumber));
 
     auto *rules = new QLabel(QStringLiteral("Dimensioni in mm con la virgola, 0 < minimo < massimo ≤ 100.\n"
                                             "Fine alzata in gradi interi, da 1 a 360."),
@@ -127,17 +129,15 @@ void DlgPompa::cmdOK_Click()
         refuse({read.problem->field, qs(read.problem->reason)});
         return;
     }
-    if (keep) {
-        if (const std::optional<Refusal> refusal = keep(*read.pump)) {
-            refuse(*refusal);
-            return;
-        }
-    }
-    accept();
+    refused_ = false;
+    emit pumpOffered(*read.pump);
+    if (!std::exchange(refused_, false))
+        accept();
 }
 
 void DlgPompa::refuse(const Refusal &refusal)
 {
+    refused_ = true;
     services_.messageBox(refusal.message, windowTitle(), BoxIcon::Warning);
     if (refusal.field) {
         TextBox *box = field(*refusal.field);

@@ -1,14 +1,14 @@
 // dlgPompa: the dialog in which the user adds a pump to the catalogue or
 // changes one of theirs. One entry field per value (txtCodice, txtMinimo,
 // txtMassimo, txtFineAlzata) with the window's key rules; Enter is OK, Esc
-// Cancel. OK checks the fields and hands a valid pump to `keep`; while a field
-// is invalid or the pump is not kept, a message names the field, the dialog
-// stays open and the user keeps what they typed. Cancel changes nothing.
-// Messages go through PlatformServices, as the window's do.
+// Cancel. OK checks the fields and offers a valid pump (pumpOffered); the
+// receiver keeps it, and the dialog closes, or refuses it (refuse()). While
+// a field is invalid or the pump is refused, a message names the field, the
+// dialog stays open and the user keeps what they typed. Cancel changes
+// nothing. Messages go through PlatformServices, as the window's do.
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 #include "catalogue/catalogue.h"
@@ -33,15 +33,20 @@ public:
         std::optional<catalogue::Field> field;
         QString message;
     };
-    // Keeps a valid pump; nullopt when it was kept, and the dialog closes.
-    std::function<std::optional<Refusal>(const catalogue::Pump &)> keep;
+    // The pump offered is not kept: the message, and the focus on the field
+    // at fault. Called by a receiver of pumpOffered; the dialog stays open.
+    void refuse(const Refusal &refusal);
 
     // OK: the button, or Enter in a field.
     void cmdOK_Click();
 
+signals:
+    // OK with valid fields. The dialog closes when the receivers return,
+    // unless one of them has called refuse().
+    void pumpOffered(const catalogue::Pump &pump);
+
 private:
     TextBox *field(catalogue::Field field) const;
-    void refuse(const Refusal &refusal);
 
     PlatformServices &services_;
     TextBox *txtCodice = nullptr;
@@ -49,6 +54,7 @@ private:
     TextBox *txtMassimo = nullptr;
     TextBox *txtFineAlzata = nullptr;
     QDialogButtonBox *buttons_ = nullptr;
+    bool refused_ = false;  // while pumpOffered is emitted
 };
 
 }  // namespace rotamet

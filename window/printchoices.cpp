@@ -13,9 +13,11 @@
 #include <utility>
 
 #include "calc/formview.h"
+#include "form/titles.h"
 #include "numtext/numtext.h"
 #include "numtext/qtext.h"
 #include "numtext/runtimeerror.h"
+#include "platform/services.h"
 #include "print/pagecapture.h"
 #include "print/printer.h"
 #include "print/stampascala.h"
@@ -23,7 +25,6 @@
 #include "print/targets/pdffoldertarget.h"
 #include "print/targets/printqueue.h"
 #include "window/printpreview.h"
-#include "window/services.h"
 #include "window/tablescopy.h"
 #include "work/offthread.h"
 
@@ -37,15 +38,14 @@ namespace {
 // once the print is over. Other windows (the message boxes) are not touched.
 class UserInputBlocker : public QObject {
 public:
-    explicit UserInputBlocker(QWidget *window) : window_(window)
+    UserInputBlocker(QWidget *window, PlatformServices &services) : window_(window), services_(services)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~UserInputBlocker() override
     {
         // Input the platform held back meanwhile reaches the filter now.
-        QCoreApplication::processEvents();
-        QCoreApplication::instance()->removeEventFilter(this);
+        services_.deliverHeldEvents();
     }
     UserInputBlocker(const UserInputBlocker &) = delete;
     UserInputBlocker &operator=(const UserInputBlocker &) = delete;
@@ -84,16 +84,17 @@ protected:
 
 private:
     QWidget *window_;
+    PlatformServices &services_;
 };
 }  // namespace
 
 PrintChoices::PrintChoices(QPushButton &cmdStampa, FormView &form, PlatformServices &services, QWidget &window)
-    : cmdStampa_(cmdStampa), form_(form), services_(services), window_(window)
+    : QObject(&window), cmdStampa_(cmdStampa), form_(form), services_(services), window_(window)
 {
     // The menu's first entry is also the window's Ctrl+P, which the menu
     // shows: it is there from the start. The menu itself is built when it
     // first opens (menu()).
-    mnuStampaStampa_ = new QAction(QStringLiteral("&Stampa"), &window);
+    mnuStampaStampa_ = new QAction(QStringLiteral("&Stampa"), this);
     mnuStampaStampa_->setObjectName(QStringLiteral("mnuStampaStampa"));
     mnuStampaStampa_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuStampaStampa_->setShortcutContext(Qt::WindowShortcut);
@@ -102,6 +103,8 @@ PrintChoices::PrintChoices(QPushButton &cmdStampa, FormView &form, PlatformServi
     connect(mnuStampaStampa_, &QAction::triggered, this, [this] { print(); });
     // The right click, the menu key and Shift+F10 on "stampa".
     cmdStampa_.installEventFilter(this);
+    // A close of the window during a print.
+    window.installEventFilter(this);
 }
 
 QMenu &PrintChoices::menu()
@@ -109,7 +112,7 @@ QMenu &PrintChoices::menu()
     if (mnuStampa_)
         return *mnuStampa_;
     const auto action = [this](const char *name, const QString &text) {
-        auto *a = new QAction(text, &window_);
+        auto *a = new QAction(text, this);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
@@ -130,10 +133,15 @@ QMenu &PrintChoices::menu()
     return *mnuStampa_;
 }
 
-PrintChoices::~PrintChoices() { cmdStampa_.removeEventFilter(this); }
-
 bool PrintChoices::eventFilter(QObject *watched, QEvent *event)
 {
+    // A close during a print is kept: the print ends as it would, with its
+    // message, and then the window closes.
+    if (watched == &window_ && event->type() == QEvent::Close && printing_) {
+        closeAfterPrint_ = true;
+        event->ignore();
+        return true;
+    }
     if (watched != &cmdStampa_)
         return false;
     // A menu opened from the keyboard hangs below the button; one opened by
@@ -170,7 +178,7 @@ void PrintChoices::print(print::Printer *printer)
         return;
     {
         const QScopedValueRollback busy(printing_, true);
-        const UserInputBlocker block(&window_);
+        const UserInputBlocker block(&window_, services_);
         emit aboutToPrint();
         if (printer)
             print::StampaScala(form_, *printer);
@@ -179,14 +187,6 @@ void PrintChoices::print(print::Printer *printer)
     }  // the blocker delivers a close held back meanwhile, kept as below
     if (std::exchange(closeAfterPrint_, false))
         window_.close();
-}
-
-bool PrintChoices::keepClose()
-{
-    if (!printing_)
-        return false;
-    closeAfterPrint_ = true;
-    return true;
 }
 
 void PrintChoices::takeHeldClose()
@@ -203,7 +203,7 @@ void PrintChoices::printOnChosenPrinter()
     try {
         choice = services_.choosePrinter();
     } catch (const RunTimeError &e) {
-        services_.messageBox(qs(print::printErrorText(e)), QStringLiteral("Errore di stampa"), BoxIcon::Critical);
+        services_.messageBox(qs(print::printErrorText(e)), QString::fromUtf8(titles::kPrintError), BoxIcon::Critical);
         return;
     }
     if (!choice)
@@ -211,7 +211,7 @@ void PrintChoices::printOnChosenPrinter()
     if (choice->printer.isEmpty()) {
         // The dialog of a system with no printer still has its button.
         services_.messageBox(QStringLiteral("Non c'è alcuna stampante: la pagina non è stata stampata."),
-                             QStringLiteral("Stampa scala"), BoxIcon::Warning);
+                             QString::fromUtf8(titles::kPrintRun), BoxIcon::Warning);
         return;
     }
     const std::unique_ptr<print::Printer> printer
@@ -235,8 +235,8 @@ void PrintChoices::saveAsPdf()
     // The dialog has asked before choosing a file that exists.
     const work::Answer<bool> replace
         = work::awaitOffThread<bool>([path = *file] { return QFileInfo::exists(path); }, kFolderDeadline);
-    if (!folderAnswered(replace, QStringLiteral("La cartella '%1'")
-                                     .arg(QDir::toNativeSeparators(QFileInfo(*file).absolutePath()))))
+    if (!folderAnswered(
+            replace, QStringLiteral("La cartella '%1'").arg(QDir::toNativeSeparators(QFileInfo(*file).absolutePath()))))
         return;
     const std::unique_ptr<print::Printer> printer
         = services_.printerOn(std::make_shared<print::PdfFileTarget>(*file, *replace.value));
@@ -250,15 +250,15 @@ bool PrintChoices::folderAnswered(const work::Answer<Result> &answer, const QStr
     case work::Waited::Done: break;
     case work::Waited::ProgramEnds: return false;
     case work::Waited::TimedOut:
-        services_.messageBox(
-            QStringLiteral("%1 non risponde entro %2 secondi: la pagina non è stata salvata.")
-                .arg(folder, qs(NumberText(std::int32_t(
-                                 std::chrono::duration_cast<std::chrono::seconds>(kFolderDeadline).count())))),
-            QStringLiteral("Stampa scala"), BoxIcon::Warning);
+        services_.messageBox(QStringLiteral("%1 non risponde entro %2 secondi: la pagina non è stata salvata.")
+                                 .arg(folder,
+                                      qs(NumberText(std::int32_t(
+                                          std::chrono::duration_cast<std::chrono::seconds>(kFolderDeadline).count())))),
+                             QString::fromUtf8(titles::kPrintRun), BoxIcon::Warning);
         return false;
     }
     if (answer.error) {
-        services_.messageBox(qs(print::printErrorText(*answer.error)), QStringLiteral("Errore di stampa"),
+        services_.messageBox(qs(print::printErrorText(*answer.error)), QString::fromUtf8(titles::kPrintError),
                              BoxIcon::Critical);
         return false;
     }
@@ -269,9 +269,11 @@ void PrintChoices::preview()
 {
     print::PageCapture capture;
     print(&capture.printer());
-    if (capture.page() && window_.isVisible())
+    if (capture.page() && window_.isVisible()) {
+        menu();  // its actions are the preview's buttons
         PrintPreview::open(*capture.page(), window_, services_.screenSize(),
-                           {[this] { print(); }, [this] { printOnChosenPrinter(); }, [this] { saveAsPdf(); }});
+                           {mnuStampaStampa_, mnuStampaSu_, mnuStampaPdf_});
+    }
 }
 
 void PrintChoices::copyTables()

@@ -1,12 +1,15 @@
 // How the window prints: the click on "stampa" and the menu of "stampa"
 // (a right click, the menu key or Shift+F10) with "Stampa" (also Ctrl+P
 // anywhere in the window), "Stampa su…", "Salva come PDF…", "Anteprima di
-// stampa…" and "Copia tabelle", their dialogs, and the print under way: while the page prints, the window
-// repaints but takes no user input, a second print is not started, and a
-// close of the window waits for the print's end.
+// stampa…" and "Copia tabelle", their dialogs, and the print under way:
+// while the page prints, the window repaints but takes no user input, a
+// second print is not started, and a close of the window waits for the
+// print's end. A child of the window; the actions are its own children,
+// added to the window.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <chrono>
 
 #include "work/offthread.h"
@@ -30,9 +33,8 @@ class PrintChoices : public QObject {
     Q_OBJECT
 public:
     // cmdStampa: the window's "stampa"; form: what the printed table reads
-    // and writes of the window.
+    // and writes of the window; window: the parent.
     PrintChoices(QPushButton &cmdStampa, FormView &form, PlatformServices &services, QWidget &window);
-    ~PrintChoices() override;
 
     // The page on printer (nullptr: the system's printer); nothing while a
     // print is under way.
@@ -43,12 +45,11 @@ public:
     // How long "Salva come PDF…" waits for a folder to say what it holds
     // (the documents folder's next name, whether the file chosen exists).
     static constexpr std::chrono::milliseconds kFolderDeadline{10000};
-    // A close of the window during a print: kept, and carried out once the
-    // print has ended with its message. False when no print is under way.
-    bool keepClose();
-    // Before a box that a print shows: a close of the window that the window
+
+    // Before a box opens over the window (connected to the form's
+    // aboutToShowBox): during a print, a close of the window that the window
     // system held back meanwhile reaches the window now, while the box would
-    // refuse it, and is kept as above.
+    // refuse it, and is kept until the print's end.
     void takeHeldClose();
 
 signals:
@@ -86,7 +87,7 @@ private:
     FormView &form_;
     PlatformServices &services_;
     QWidget &window_;
-    QMenu *mnuStampa_ = nullptr;
+    QPointer<QMenu> mnuStampa_;
     QAction *mnuStampaStampa_ = nullptr;
     QAction *mnuStampaSu_ = nullptr;
     QAction *mnuStampaPdf_ = nullptr;

@@ -1,5 +1,6 @@
 #include "window/printpreview.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+
+#include "form/titles.h"
 
 namespace rotamet {
 
@@ -78,11 +81,12 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
 }  // namespace
 
 PrintPreview::PrintPreview(print::Page page, QWidget &window, Choices choices)
-    : QDialog(&window), page_(std::move(page)), choices_(std::move(choices))
+    : QDialog(&window), page_(std::move(page)), print_(choices.print), printOn_(choices.printOn),
+      saveAsPdf_(choices.saveAsPdf)
 {
     setObjectName(QStringLiteral("frmAnteprima"));
-    setWindowTitle(QStringLiteral("Anteprima di stampa"));
-    setAccessibleName(QStringLiteral("Anteprima di stampa"));
+    setWindowTitle(QString::fromUtf8(titles::kPreview));
+    setAccessibleName(QString::fromUtf8(titles::kPreview));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setSizeGripEnabled(true);
@@ -130,9 +134,9 @@ PrintPreview::PrintPreview(print::Page page, QWidget &window, Choices choices)
     connect(fitWidthButton, &QPushButton::clicked, this, &PrintPreview::fitWidth);
     connect(zoomOutButton, &QPushButton::clicked, this, &PrintPreview::zoomOut);
     connect(zoomInButton, &QPushButton::clicked, this, &PrintPreview::zoomIn);
-    connect(printButton, &QPushButton::clicked, this, [this] { run(choices_.print); });
-    connect(printOnButton, &QPushButton::clicked, this, [this] { run(choices_.printOn); });
-    connect(pdfButton, &QPushButton::clicked, this, [this] { run(choices_.saveAsPdf); });
+    connect(printButton, &QPushButton::clicked, this, [this] { run(print_); });
+    connect(printOnButton, &QPushButton::clicked, this, [this] { run(printOn_); });
+    connect(pdfButton, &QPushButton::clicked, this, [this] { run(saveAsPdf_); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     // Ctrl+P prints here as it does in the main window.
     auto *ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
@@ -228,14 +232,14 @@ bool PrintPreview::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PrintPreview::run(const std::function<void()> &choice)
+void PrintPreview::run(QAction *choice)
 {
     if (!isEnabled() || !choice)
         return;
     const QPointer<QWidget> focus = focusWidget();
     const QPointer<PrintPreview> self(this);
     setEnabled(false);
-    choice();
+    choice->trigger();
     if (!self)
         return;
     setEnabled(true);

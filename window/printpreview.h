@@ -3,7 +3,8 @@
 // so it is the page the printer or the PDF gets. The user fits the page or
 // its width to the window, or zooms in and out (the buttons, Ctrl++ and
 // Ctrl+-, + and -, Ctrl and the wheel); the wheel alone scrolls. "Stampa",
-// "Stampa su…" and "Salva come PDF…" run what the menu of "stampa" runs;
+// "Stampa su…" and "Salva come PDF…" trigger the actions of the menu of
+// "stampa";
 // "Chiudi" and Esc close it.
 //
 // It is modal over the main window, which therefore keeps its inputs while it
@@ -13,10 +14,11 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
+#include <QPointer>
 
 #include "print/page.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -26,9 +28,9 @@ namespace rotamet {
 class PrintPreview : public QDialog {
     Q_OBJECT
 public:
-    // What the buttons run: the entries of the menu of "stampa".
+    // What the buttons trigger: the actions of the menu of "stampa".
     struct Choices {
-        std::function<void()> print, printOn, saveAsPdf;
+        QAction *print = nullptr, *printOn = nullptr, *saveAsPdf = nullptr;
     };
 
     // Opens a preview of page, modal over window and centred on it, within
@@ -55,15 +57,15 @@ protected:
 
 private:
     PrintPreview(print::Page page, QWidget &window, Choices choices);
-    // Runs a choice with the preview taking no input meanwhile.
-    void run(const std::function<void()> &choice);
+    // Triggers a choice with the preview taking no input meanwhile.
+    void run(QAction *choice);
     // Its frame centred on the window's frame, within the screen.
     void centreOn(const QWidget &window, QSize screen);
     void setZoom(double zoom, Fit fit);
     void applyFit();
 
     const print::Page page_;
-    const Choices choices_;
+    const QPointer<QAction> print_, printOn_, saveAsPdf_;
     QScrollArea *scroll_ = nullptr;
     QWidget *sheet_ = nullptr;
     QLabel *zoomText_ = nullptr;

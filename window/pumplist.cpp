@@ -10,20 +10,18 @@
 
 #include "catalogue/exchange.h"
 #include "catalogue/exchangefile.h"
+#include "form/titles.h"
 #include "numtext/numtext.h"
 #include "numtext/qtext.h"
+#include "platform/services.h"
 #include "window/dlgimporta.h"
 #include "window/dlgpompa.h"
-#include "window/services.h"
 #include "window/textbox.h"
 
 namespace rotamet {
 
 namespace {
-QString catalogueTitle() { return QString::fromUtf8(catalogue::kMessageTitle); }
-
-const QString kExportTitle = QStringLiteral("Esporta pompe");
-const QString kImportTitle = QStringLiteral("Importa pompe");
+QString title(const char *title) { return QString::fromUtf8(title); }
 
 QString notResponding()
 {
@@ -53,7 +51,7 @@ std::optional<Result> onFileThread(std::function<Result()> job, QString &why)
 }  // namespace
 
 PumpList::PumpList(QComboBox &list, PlatformServices &services, QWidget &window)
-    : list_(list), services_(services), window_(window), file_(services.pumpFilePath())
+    : QObject(&window), list_(list), services_(services), window_(window), file_(services.pumpFilePath())
 {
     // Enter; the list has already taken a text that names one of its codes
     // (it chose that code, raising activated). The focus leaving the list is
@@ -67,13 +65,6 @@ PumpList::PumpList(QComboBox &list, PlatformServices &services, QWidget &window)
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &pos) { contextMenu(w->mapToGlobal(pos)); });
     }
-}
-
-// The list outlives this object (the window closing takes the focus from it).
-PumpList::~PumpList()
-{
-    list_.removeEventFilter(this);
-    disconnect(list_.lineEdit(), nullptr, this, nullptr);
 }
 
 QString PumpList::load()
@@ -119,7 +110,7 @@ void PumpList::enter()
     }
     if (!catalogue_.find(ss(typed)) && !code.empty() && !catalogue_.find(code)
         && services_.questionBox(QStringLiteral("Il codice %1 non è in catalogo. Aggiungerlo?").arg(qs(code)),
-                                 catalogueTitle())) {
+                                 title(titles::kCatalogue))) {
         addPump(code);
         return;
     }
@@ -170,39 +161,46 @@ void PumpList::showCatalogue(const std::string &code)
     emit rowChosen(int(catalogue_.indexOf(code).value_or(0)));
 }
 
-void PumpList::addPump(const std::string &code)
-{
-    openDialog(QStringLiteral("Aggiungi pompa"), {code, {}, {}, {}}, std::nullopt);
-}
+void PumpList::addPump(const std::string &code) { openDialog(titles::kAddPump, {code, {}, {}, {}}, std::nullopt); }
 
 void PumpList::editPump(const std::string &code)
 {
     const catalogue::Pump *pump = catalogue_.find(code);
     if (!pump)
         return;
-    openDialog(QStringLiteral("Modifica pompa"),
+    openDialog(titles::kEditPump,
                {pump->code, NumberText(pump->minAlbero), NumberText(pump->maxAlbero),
                 NumberText(std::int32_t(pump->fineAlzata))},
                code);
 }
 
-void PumpList::openDialog(const QString &title, const catalogue::PumpText &start, std::optional<std::string> replacing)
+void PumpList::openDialog(const char *dialogTitle, const catalogue::PumpText &start,
+                          std::optional<std::string> replacing)
 {
-    auto *dialog = new DlgPompa(services_, title, start, &window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->keep = [this, replacing](const catalogue::Pump &pump) -> std::optional<DlgPompa::Refusal> {
-        const catalogue::PumpFile::Changed changed = changeFile([replacing, pump](catalogue::Catalogue &c) {
-            return replacing ? c.replace(*replacing, pump) : c.add(pump);
-        });
-        if (changed.problem)
-            return DlgPompa::Refusal{changed.problem->field, qs(changed.problem->reason)};
-        if (!changed.catalogue)
-            return DlgPompa::Refusal{std::nullopt, changed.message};
-        catalogue_ = *changed.catalogue;
-        showCatalogue(pump.code);
-        return std::nullopt;
-    };
+    if (pumpDialog_)
+        return;
+    pumpDialog_ = new DlgPompa(services_, title(dialogTitle), start, &window_);
+    pumpDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    DlgPompa *dialog = pumpDialog_;
+    connect(dialog, &DlgPompa::pumpOffered, this,
+            [this, dialog, replacing](const catalogue::Pump &pump) { keepPump(*dialog, pump, replacing); });
     dialog->open();
+}
+
+void PumpList::keepPump(DlgPompa &dialog, const catalogue::Pump &pump, const std::optional<std::string> &replacing)
+{
+    const catalogue::PumpFile::Changed changed = changeFile(
+        [replacing, pump](catalogue::Catalogue &c) { return replacing ? c.replace(*replacing, pump) : c.add(pump); });
+    if (changed.problem) {
+        dialog.refuse({changed.problem->field, qs(changed.problem->reason)});
+        return;
+    }
+    if (!changed.catalogue) {
+        dialog.refuse({std::nullopt, changed.message});
+        return;
+    }
+    catalogue_ = *changed.catalogue;
+    showCatalogue(pump.code);
 }
 
 catalogue::PumpFile::Changed PumpList::changeFile(catalogue::PumpFile::Edit edit)
@@ -232,14 +230,14 @@ void PumpList::deletePump(const std::string &code)
     if (const std::size_t lines = catalogue_.linesWith(code); lines > 1)
         question += QStringLiteral("\nIl codice è su %1 righe del file: saranno eliminate tutte.")
                         .arg(qs(NumberText(std::int32_t(lines))));
-    if (!services_.questionBox(question, QStringLiteral("Elimina pompa")))
+    if (!services_.questionBox(question, title(titles::kDeletePump)))
         return;
     const catalogue::PumpFile::Changed changed = changeFile([code](catalogue::Catalogue &c) {
         c.remove(code);
         return std::optional<catalogue::Problem>();
     });
     if (!changed.catalogue) {
-        services_.messageBox(changed.message, catalogueTitle(), BoxIcon::Warning);
+        services_.messageBox(changed.message, title(titles::kCatalogue), BoxIcon::Warning);
         return;
     }
     catalogue_ = *changed.catalogue;
@@ -263,15 +261,15 @@ void PumpList::exportPumps()
         return;  // the program ends meanwhile
     const QString shown = QDir::toNativeSeparators(*file);
     if (!failure || !failure->isEmpty()) {
-        services_.messageBox(QStringLiteral("Le pompe non sono state esportate:\n%1\n(%2)")
-                                 .arg(shown, failure ? *failure : why),
-                             kExportTitle, BoxIcon::Warning);
+        services_.messageBox(
+            QStringLiteral("Le pompe non sono state esportate:\n%1\n(%2)").arg(shown, failure ? *failure : why),
+            title(titles::kExportPumps), BoxIcon::Warning);
         return;
     }
     services_.messageBox(
         pumps == 1 ? QStringLiteral("Esportata 1 pompa in:\n%1").arg(shown)
                    : QStringLiteral("Esportate %1 pompe in:\n%2").arg(qs(NumberText(std::int32_t(pumps))), shown),
-        kExportTitle, BoxIcon::Information);
+        title(titles::kExportPumps), BoxIcon::Information);
 }
 
 void PumpList::importPumps()
@@ -289,32 +287,38 @@ void PumpList::importPumps()
         services_.messageBox(
             QStringLiteral("Il file non può essere importato:\n%1\n(%2)\n\nIl catalogo non è cambiato.")
                 .arg(shown, read ? read->failure : why),
-            kImportTitle, BoxIcon::Warning);
+            title(titles::kImportPumps), BoxIcon::Warning);
         return;
     }
     catalogue::ImportPlan plan = catalogue::planImport(catalogue_, read->text);
     if (plan.empty()) {
         services_.messageBox(
-            QStringLiteral("Il file non contiene pompe:\n%1\n\nIl catalogo non è cambiato.").arg(shown), kImportTitle,
-            BoxIcon::Information);
+            QStringLiteral("Il file non contiene pompe:\n%1\n\nIl catalogo non è cambiato.").arg(shown),
+            title(titles::kImportPumps), BoxIcon::Information);
         return;
     }
-    auto *dialog = new DlgImporta(services_, shown, std::move(plan), &window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->import = [this, dialog](const std::vector<bool> &takeTheirs) -> std::optional<QString> {
-        // Made on the file as it is now, under its lock, as every change.
-        const catalogue::PumpFile::Changed changed
-            = changeFile([plan = dialog->plan(), takeTheirs](catalogue::Catalogue &c) {
-                  catalogue::applyImport(c, plan, takeTheirs);
-                  return std::optional<catalogue::Problem>();
-              });
-        if (!changed.catalogue)
-            return changed.message;
-        catalogue_ = *changed.catalogue;
-        showCatalogue(std::string(shown_));
-        return std::nullopt;
-    };
+    importDialog_ = new DlgImporta(services_, shown, std::move(plan), &window_);
+    importDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    DlgImporta *dialog = importDialog_;
+    connect(dialog, &DlgImporta::importChosen, this,
+            [this, dialog](const std::vector<bool> &takeTheirs) { applyImport(*dialog, takeTheirs); });
     dialog->open();
+}
+
+void PumpList::applyImport(DlgImporta &dialog, const std::vector<bool> &takeTheirs)
+{
+    // Made on the file as it is now, under its lock, as every change.
+    const catalogue::PumpFile::Changed changed
+        = changeFile([plan = dialog.plan(), takeTheirs](catalogue::Catalogue &c) {
+              catalogue::applyImport(c, plan, takeTheirs);
+              return std::optional<catalogue::Problem>();
+          });
+    if (!changed.catalogue) {
+        dialog.refuse(changed.message);
+        return;
+    }
+    catalogue_ = *changed.catalogue;
+    showCatalogue(std::string(shown_));
 }
 
 }  // namespace rotamet

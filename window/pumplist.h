@@ -4,9 +4,12 @@
 // questions around them. Keeps the code of the pump whose data the window
 // shows. Choosing a pump is the window's: the list asks for it with
 // rowChosen, and the window tells it which pump it shows with setShown.
+// A child of the window; its menus and dialogs are the window's children
+// (a widget's parent is a widget), tracked here while they are open.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 #include <string>
@@ -20,14 +23,15 @@ class QWidget;
 
 namespace rotamet {
 
+class DlgImporta;
+class DlgPompa;
 class PlatformServices;
 
 class PumpList : public QObject {
     Q_OBJECT
 public:
-    // list: the window's cboCodice; window: the dialogs' parent.
+    // list: the window's cboCodice; window: its parent, and the dialogs'.
     PumpList(QComboBox &list, PlatformServices &services, QWidget &window);
-    ~PumpList() override;
 
     // Reads the pumps' file and fills the list with the catalogue. What there
     // is to tell about the file (lines skipped, a file that cannot be read);
@@ -71,7 +75,12 @@ private:
     // "Importa pompe…": a file the user chooses, shown in dlgImporta before
     // anything changes, then merged with the choices made there.
     void importPumps();
-    void openDialog(const QString &title, const catalogue::PumpText &start, std::optional<std::string> replacing);
+    void openDialog(const char *title, const catalogue::PumpText &start, std::optional<std::string> replacing);
+    // The pump dialog's OK: the pump kept in the file, or the dialog told why
+    // not.
+    void keepPump(DlgPompa &dialog, const catalogue::Pump &pump, const std::optional<std::string> &replacing);
+    // The import dialog's choices, applied to the file as it is now.
+    void applyImport(DlgImporta &dialog, const std::vector<bool> &takeTheirs);
     // Makes a change in the pumps' file off the window's thread.
     catalogue::PumpFile::Changed changeFile(catalogue::PumpFile::Edit edit);
 
@@ -82,6 +91,8 @@ private:
     work::WorkThread fileThread_;  // reads and writes the pumps' file
     catalogue::Catalogue catalogue_;
     std::string shown_;
+    QPointer<DlgPompa> pumpDialog_;
+    QPointer<DlgImporta> importDialog_;
 };
 
 }  // namespace rotamet

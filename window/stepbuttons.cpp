@@ -5,47 +5,17 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
-#include <array>
 
-#include "numtext/numtext.h"
+#include "form/steps.h"
 
 namespace rotamet::steps {
 
-namespace {
-
-constexpr std::array<StepButton, 6> kButtons{{
-    {&FormControls::cmdAngUp, calc::Field::Angolo, Rule::Angle, 0.1},
-    {&FormControls::cmdAngDown, calc::Field::Angolo, Rule::Angle, -0.1},
-    {&FormControls::cmdMSUp, calc::Field::Millisecondi, Rule::Single, 0.05},
-    {&FormControls::cmdMSDown, calc::Field::Millisecondi, Rule::Single, -0.05},
-    {&FormControls::cmdMMUp, calc::Field::Millimetri, Rule::Single, 0.05},
-    {&FormControls::cmdMMDown, calc::Field::Millimetri, Rule::Single, -0.05},
-}};
-
-}  // namespace
-
-std::optional<std::string> stepped(Rule rule, const std::string &text, double step)
+void drawArrows(const QWidget &window)
 {
-    if (rule == Rule::Angle) {
-        const double value = ParseDouble(RemoveAll(text, "°"));
-        if (step < 0 && !(value > 0))
-            return std::nullopt;
-        return PatternText(checkedAdd(value, step), "##,##0.0°");
-    }
-    // The Single's sum passes through its plain text (7 significant digits)
-    // before the pattern.
-    const float value = toSingle(checkedAdd(double(ParseSingle(text)), step));
-    if (step < 0 && !(value > 0))
-        return std::nullopt;
-    return PatternText(ParseDouble(NumberText(value)), "##,##0.#0");
-}
-
-std::span<const StepButton> buttons() { return kButtons; }
-
-void drawArrows(const FormControls &ui)
-{
-    for (const StepButton &row : kButtons) {
-        QPushButton *button = ui.*row.button;
+    for (const StepButton &row : buttons()) {
+        auto *button = window.findChild<QPushButton *>(QLatin1String(row.button));
+        if (!button)
+            continue;
         const QStyle::PrimitiveElement element
             = row.step > 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown;
         const int side = std::max(4, std::min(button->width(), button->height()) - 8);

@@ -3,6 +3,6 @@
 
 namespace rotamet {
 
-void addToSystemMenu(QWidget &, const QString &, std::function<void()>) {}
+void addToSystemMenu(QWidget &, QAction &) {}
 
 }  // namespace rotamet

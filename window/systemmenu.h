@@ -4,13 +4,12 @@
 // window manager and nothing is added. The window must be shown already.
 #pragma once
 
-#include <QString>
-#include <functional>
-
+class QAction;
 class QWidget;
 
 namespace rotamet {
 
-void addToSystemMenu(QWidget &window, const QString &text, std::function<void()> chosen);
+// The entry has the action's text and triggers it; it goes with the action.
+void addToSystemMenu(QWidget &window, QAction &action);
 
 }  // namespace rotamet

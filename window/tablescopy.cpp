@@ -3,8 +3,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "platform/services.h"
 #include "print/tablecopy.h"
-#include "window/services.h"
 
 namespace rotamet {
 

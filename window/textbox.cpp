@@ -11,7 +11,7 @@ namespace rotamet {
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
-    // Dropped text would bypass the key hook and the limit.
+    // Dropped text would bypass the key rule and the limit.
     setAcceptDrops(false);
 }
 
@@ -94,9 +94,15 @@ void TextBox::pasteBounded()
     insertBounded(pastedText(QGuiApplication::clipboard()->text()));
 }
 
+void TextBox::setKeyRule(QObject *context, std::function<void(int &)> rule)
+{
+    keyRuleContext_ = context;
+    keyRule_ = std::move(rule);
+}
+
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    if (!onKeyPress) {
+    if (!hasKeyRule()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -112,7 +118,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     event->accept();
     // A key normally types one character; a dead key or compose sequence may
-    // type several, and each goes through the hook. A Ctrl+letter key types
+    // type several, and each goes through the rule. A Ctrl+letter key types
     // its control character alone.
     QList<int> codes{first};
     const QString text = event->text();
@@ -121,7 +127,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
             codes.append(text.at(i).unicode());
     }
     for (int code : codes) {
-        onKeyPress(code);
+        keyRule_(code);
         if (code == 0 || code == 13)
             continue;
         if (code == 8) {
@@ -137,14 +143,14 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!onKeyPress || event->commitString().isEmpty()) {
+    if (!hasKeyRule() || event->commitString().isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
     QString taken;
     for (QChar ch : event->commitString()) {
         int code = ch.unicode();
-        onKeyPress(code);
+        keyRule_(code);
         if (code >= 32 && code <= 0xFFFF)
             taken += QChar(char16_t(code));
     }
@@ -225,11 +231,9 @@ void TextBox::focusInEvent(QFocusEvent *event)
     if (!focusMovedWithinWindow(*event) && holdsFocus_)
         return;
     holdsFocus_ = true;
-    if (onGotFocus) {
-        onGotFocus();
-        // The press that gave the focus arrives next and would place the caret.
-        keepFocusSelection_ = event->reason() == Qt::MouseFocusReason && hasSelectedText();
-    }
+    emit focusEntered();
+    // The press that gave the focus arrives next and would place the caret.
+    keepFocusSelection_ = event->reason() == Qt::MouseFocusReason && hasSelectedText();
 }
 
 void TextBox::focusOutEvent(QFocusEvent *event)
@@ -239,8 +243,7 @@ void TextBox::focusOutEvent(QFocusEvent *event)
     if (!focusMovedWithinWindow(*event))
         return;
     holdsFocus_ = false;
-    if (onLostFocus)
-        onLostFocus();
+    emit focusLeft();
 }
 
 }  // namespace rotamet

@@ -17,7 +17,8 @@ namespace rotamet {
 
 class WindowPlacement : public QObject {
 public:
-    // screenSize: the whole screen, in pixels, asked when the window is placed.
+    // A child of window. screenSize: the whole screen, in pixels, asked when
+    // the window is placed.
     WindowPlacement(QWidget &window, std::function<QSize()> screenSize);
 
     // Where the window's outer frame goes on a screen of that size.

@@ -20,13 +20,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/qtservices.h"
 #include "print/defaultprinter.h"
 #include "print/pagecomposer.h"
 #include "support/controls.h"
 #include "support/recordingservices.h"
 #include "support/windowtexts.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
 #include "window/textbox.h"
 
 using namespace rotamet;

@@ -31,13 +31,13 @@
 #endif
 
 #include "app/application.h"
+#include "app/qtservices.h"
 #include "print/pagecomposer.h"
 #include "print/targets/printtarget.h"
 #include "support/openmenu.h"
 #include "support/recordingservices.h"
 #include "support/testmain.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
 #include "window/textbox.h"
 
 using namespace rotamet;

@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/qtservices.h"
 #include "support/controls.h"
 #include "support/folderfiles.h"
 #include "support/openmenu.h"
@@ -34,7 +35,6 @@
 #include "support/testmain.h"
 #include "support/windowtexts.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
 #include "window/textbox.h"
 
 using namespace rotamet;

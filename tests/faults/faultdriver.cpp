@@ -39,12 +39,12 @@
 #include <unistd.h>
 
 #include "app/application.h"
+#include "app/qtservices.h"
 #include "support/controls.h"
 #include "support/openmenu.h"
 #include "support/printmenu.h"
 #include "support/realprinterservices.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
 
 using namespace rotamet;
 
@@ -87,9 +87,8 @@ int addPump(FrmMain &form, const Controls &ui)
 {
     QLineEdit *edit = ui.cboCodice->lineEdit();
     const QPoint at = edit->rect().center();
-    QMenu *menu = openMenu(form, [&] {
-        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, edit->mapTo(&form, at));
-    });
+    QMenu *menu
+        = openMenu(form, [&] { QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, edit->mapTo(&form, at)); });
     if (!menu)
         return cannotDrive("the pump list's menu did not open");
     QAction *add = nullptr;

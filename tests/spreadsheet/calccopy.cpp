@@ -23,6 +23,7 @@
 #include "support/printmenu.h"
 #include "support/recordingservices.h"
 #include "window/frmmain.h"
+#include "window/mainform.h"
 #include "window/textbox.h"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers()
     Controls controls{form};
     form.load();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.setListIndex(pump);
+    form.form().setListIndex(pump);
     QTest::mouseClick(controls.optAlzataGiro[lifts], Qt::LeftButton);
     for (auto [field, text] : {std::pair{controls.txtGiriMinuto, speed}, std::pair{controls.txtAngolo, angle}}) {
         field->setFocus();

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "window/qtservices.h"
+#include "app/qtservices.h"
 
 namespace rotamet {
 

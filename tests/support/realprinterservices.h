@@ -7,8 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/qtservices.h"
 #include "support/recordingservices.h"
-#include "window/qtservices.h"
 
 namespace rotamet {
 

@@ -61,4 +61,6 @@ void RecordingServices::processEvents()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void RecordingServices::deliverHeldEvents() { QCoreApplication::processEvents(); }
+
 }  // namespace rotamet

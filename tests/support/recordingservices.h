@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "numtext/runtimeerror.h"
+#include "platform/services.h"
 #include "support/recordingprinter.h"
-#include "window/services.h"
 
 namespace rotamet {
 
@@ -83,6 +83,8 @@ public:
     void openFolder(const QString &folder) override { openedFolders.push_back(folder); }
     QSize screenSize() override { return screen; }
     void processEvents() override;
+    // As the program's: every pending event, user input included.
+    void deliverHeldEvents() override;
     void quit() override { ++quitCalls; }
 };
 

@@ -40,11 +40,11 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include "app/qtservices.h"
 #include "support/notedboxes.h"
 #include "support/testmain.h"
 #include "support/windowtexts.h"
 #include "window/frmmain.h"
-#include "window/qtservices.h"
 
 using namespace rotamet;
 

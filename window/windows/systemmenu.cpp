@@ -3,6 +3,7 @@
 #include "window/systemmenu.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAction>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
@@ -16,11 +17,14 @@ namespace {
 // System-menu commands of a program's own are below 0xF000, multiples of 16.
 constexpr UINT kCommand = 0x0110;
 
-class SystemCommand : public QAbstractNativeEventFilter {
+// A child of the action: it goes with it, and the application forgets it
+// then (~QAbstractNativeEventFilter).
+class SystemCommand : public QObject, public QAbstractNativeEventFilter {
 public:
-    SystemCommand(QWidget &window, std::function<void()> chosen)
-        : window_(&window), hwnd_(reinterpret_cast<HWND>(window.winId())), chosen_(std::move(chosen))
+    SystemCommand(QWidget &window, QAction &action)
+        : QObject(&action), window_(&window), hwnd_(reinterpret_cast<HWND>(window.winId())), action_(&action)
     {
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
@@ -31,27 +35,28 @@ public:
         if (msg->hwnd != hwnd_ || msg->message != WM_SYSCOMMAND || (msg->wParam & 0xFFF0) != kCommand)
             return false;
         // After the menu's own loop has ended.
-        QTimer::singleShot(0, window_.data(), chosen_);
+        QTimer::singleShot(0, action_, &QAction::trigger);
         return true;
     }
 
 private:
     QPointer<QWidget> window_;
     HWND hwnd_;
-    std::function<void()> chosen_;
+    QAction *action_;
 };
 
 }  // namespace
 
-void addToSystemMenu(QWidget &window, const QString &text, std::function<void()> chosen)
+void addToSystemMenu(QWidget &window, QAction &action)
 {
     HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(window.winId()), FALSE);
     if (!menu)
         return;
+    const QString text = action.text();
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
-    // Lives as long as the program; it does nothing once the window is gone.
-    QCoreApplication::instance()->installNativeEventFilter(new SystemCommand(window, std::move(chosen)));
+    // It does nothing once the window is gone.
+    new SystemCommand(window, action);
 }
 
 }  // namespace rotamet

@@ -1,4 +1,4 @@
-#include "window/qtservices.h"
+#include "app/qtservices.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "window/services.h"
+#include "platform/services.h"
 
 namespace rotamet {
 

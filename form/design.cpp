@@ -1,5 +1,5 @@
 // The design of frmMain. Left and Top are relative to the container.
-#include "window/design.h"
+#include "form/design.h"
 
 namespace rotamet::design {
 
