@@ -1,9 +1,11 @@
-// Everything the window asks of the outside world: message boxes, the
-// print and save dialogs, the pump files' dialogs, the printers, the clipboard, the screen, where the user's pumps
-// are kept, the file manager, event processing and ending the program. The window never calls
+// Everything the program asks of the outside world: message boxes, the print
+// and save dialogs, the pump files' dialogs, the printers, the clipboard, the
+// screen, where the user's pumps are kept, the file manager, event
+// processing and ending the program. No room above this one calls
 // QMessageBox, QPrintDialog, QFileDialog, QPrinter or QApplication for these
 // directly, so a test can record a box or answer a dialog instead of
-// blocking on it, and can inject printer failures.
+// blocking on it, and can inject printer failures. The program's own
+// implementation is app/qtservices.h.
 #pragma once
 
 #include <QSize>

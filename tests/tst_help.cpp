@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include "app/qtservices.h"
+#include "form/titles.h"
 #include "help/aboutbox.h"
 #include "help/helpwindow.h"
 #include "help/topics.h"
@@ -34,6 +35,8 @@
 #include "support/printmenu.h"
 #include "support/recordingservices.h"
 #include "support/testmain.h"
+#include "window/dlgimporta.h"
+#include "window/dlgpompa.h"
 #include "window/frmmain.h"
 #include "window/mainform.h"
 #include "window/textbox.h"
@@ -140,6 +143,8 @@ private slots:
     void f1InAMessageBoxOpensItsMessage();
     void everyLinkAndPictureOfTheManualResolves();
     void everySectionThatF1OpensExists();
+    void everyWindowDialogAndBoxHasASection_data();
+    void everyWindowDialogAndBoxHasASection();
     void theWorkedExampleIsWhatTheWindowShows();
     void backForwardAndTheContents();
     void theSearchFindsTextOnAnotherPage();
@@ -316,6 +321,38 @@ void TestHelp::everySectionThatF1OpensExists()
         QVERIFY2(resolves(help::manualUrl(t.section), &why), qPrintable(QString::fromUtf8(t.name) + ": " + why));
     for (const help::Topic &t : help::boxTopics())
         QVERIFY2(resolves(help::manualUrl(t.section), &why), qPrintable(QString::fromUtf8(t.name) + ": " + why));
+}
+
+// A window, dialog or box without an entry would open the contents page:
+// each one of the program's has a section of its own, and it exists.
+void TestHelp::everyWindowDialogAndBoxHasASection_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QUrl>("section");
+    for (const char *title : titles::kBoxes)
+        QTest::addRow("box \"%s\"", title) << QString::fromUtf8(title) << help::topicForBox(QString::fromUtf8(title));
+
+    RecordingServices services;
+    const FrmMain window(services);
+    const DlgPompa pump(services, QString::fromUtf8(titles::kAddPump), {});
+    const DlgImporta import(services, QStringLiteral("pompe.csv"), {});
+    const help::AboutBox about(services, nullptr);
+    const help::HelpWindow guide(nullptr);
+    for (const QWidget *w : std::initializer_list<const QWidget *>{&window, &pump, &import, &about, &guide})
+        QTest::addRow("%s", qPrintable(w->objectName())) << w->objectName() << help::topicFor(w);
+    QDialog preview;  // PrintPreview's own name, without a page to show
+    preview.setObjectName(QStringLiteral("frmAnteprima"));
+    QTest::newRow("frmAnteprima") << preview.objectName() << help::topicFor(&preview);
+}
+
+void TestHelp::everyWindowDialogAndBoxHasASection()
+{
+    QFETCH(QString, what);
+    QFETCH(QUrl, section);
+    QVERIFY2(section.hasFragment() || section.fileName() != QLatin1String("messaggi.html"), qPrintable(what));
+    QVERIFY2(section != help::manualUrl(QString::fromUtf8(help::pages()[0].file)), qPrintable(what));
+    QString why;
+    QVERIFY2(resolves(section, &why), qPrintable(what + ": " + why));
 }
 
 // The example's inputs are typed into the window as a user would, and each
