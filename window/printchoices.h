@@ -40,8 +40,6 @@ public:
     // print is under way.
     void print(print::Printer *printer = nullptr);
 
-    bool printing() const { return printing_; }
-
     // How long "Salva come PDF…" waits for a folder to say what it holds
     // (the documents folder's next name, whether the file chosen exists).
     static constexpr std::chrono::milliseconds kFolderDeadline{10000};
