@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "numtext/runtimeerror.h"
-#include "print/cups/printsupportmodule.h"
 #include "print/defaultprinter.h"
+#include "print/linux/printsupportmodule.h"
 #include "print/qtprintsupport.h"
 #include "print/targets/pdffoldertarget.h"
 #include "support/controls.h"

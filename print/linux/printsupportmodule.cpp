@@ -1,4 +1,4 @@
-#include "print/cups/printsupportmodule.h"
+#include "print/linux/printsupportmodule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,8 +26,8 @@ const support::Functions *g_loaded = nullptr;
 
 QStringList printSupportPlaces()
 {
-    return {QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QStringLiteral(ROTAMET_PRINT_SUPPORT_INSTALLED))),
+    return {QDir::cleanPath(
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ROTAMET_PRINT_SUPPORT_INSTALLED))),
             QStringLiteral(ROTAMET_PRINT_SUPPORT_BUILT)};
 }
 
