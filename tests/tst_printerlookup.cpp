@@ -27,8 +27,8 @@
 
 #include "numtext/runtimeerror.h"
 #include "print/defaultprinter.h"
-#include "print/linux/printsupportmodule.h"
-#include "print/qtprintsupport.h"
+#include "print/linux/printsupport.h"
+#include "print/system/printsupport.h"
 #include "print/targets/pdffoldertarget.h"
 #include "support/controls.h"
 #include "support/environmentsetting.h"
