@@ -2,8 +2,7 @@
 // default, what state a queue is in, and the target that hands a page to it
 // (print/targets/queuetarget.h). One implementation per system:
 // print/linux/printqueue.cpp (CUPS) and print/windows/printqueue.cpp (the
-// Windows spooler).
-// Knows nothing of pages or windows.
+// Windows spooler). Knows nothing of pages or windows.
 //
 // Any thread may call in; every call may block until the print server or
 // spooler answers, so none is made on the window's thread.

@@ -5,10 +5,12 @@
 // - CupsQueueTarget (cupsqueuetarget.h, Linux): a CUPS queue that takes the
 //   page as a PDF file;
 // - WindowsPrinterTarget (windowsprintertarget.h, Windows): a printer of the
-//   Windows spooler, the page drawn through Qt's native print path.
+//   Windows spooler, the page drawn through Qt's native print path;
+// - KeepingTarget (print/pagecapture.cpp): keeps the page for the print
+//   preview and the copy of the tables, and hands it nowhere.
 // The two queue targets share QueueTarget (queuetarget.h). The composer
-// (print/pagecomposer.h) hands each page to one of them as a print job;
-// which one is chosen per print.
+// (print/pagecomposer.h) hands each page to one of them as a print job
+// (print/printjob.h); which one is chosen per print.
 #pragma once
 
 #include <chrono>
