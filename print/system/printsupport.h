@@ -25,8 +25,8 @@ struct ChosenPrinter {
 std::optional<ChosenPrinter> choosePrinter(QWidget *parent);
 
 // The paper and printable area of the print queue `name`, as Qt's print
-// support library reads them from the print system. Raises 482 when the print support
-// cannot be loaded.
+// support library reads them from the print system. Raises 482 when the
+// print support cannot be loaded.
 QPageLayout queueLayout(const QString &name);
 
 }  // namespace rotamet::print
