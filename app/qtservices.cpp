@@ -18,7 +18,7 @@
 #include "print/defaultprinter.h"
 #include "print/pagecomposer.h"
 #include "print/printer.h"
-#include "print/qtprintsupport.h"
+#include "print/system/printsupport.h"
 #include "work/offthread.h"
 
 namespace rotamet {

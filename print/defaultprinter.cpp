@@ -1,7 +1,7 @@
 #include "print/defaultprinter.h"
 
+#include "print/system/printqueue.h"
 #include "print/targets/pdffoldertarget.h"
-#include "print/targets/printqueue.h"
 
 namespace rotamet::print {
 

@@ -27,9 +27,9 @@
 
 #include "app/qtservices.h"
 #include "numtext/runtimeerror.h"
-#include "print/cups/printsupportmodule.h"
 #include "print/defaultprinter.h"
-#include "print/qtprintsupport.h"
+#include "print/linux/printsupport.h"
+#include "print/system/printsupport.h"
 #include "print/targets/pdffoldertarget.h"
 #include "support/controls.h"
 #include "support/environmentsetting.h"

@@ -27,7 +27,7 @@
 #include "app/qtservices.h"
 #include "print/page.h"
 #include "print/pagecomposer.h"
-#include "print/targets/filesystem.h"
+#include "print/system/filesystem.h"
 #include "print/targets/pdffoldertarget.h"
 #include "print/targets/printtarget.h"
 #include "support/calculationruns.h"

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <set>
 
-#include "print/page.h"
 #include "numtext/numtext.h"
-#include "print/targets/filesystem.h"
+#include "print/page.h"
+#include "print/system/filesystem.h"
 #include "work/job.h"
 
 namespace rotamet::print {
@@ -40,9 +40,10 @@ void removePartsUnderWay()
 RunTimeError pathError(const QString &folder, work::FailureCause cause)
 {
     const std::string why = work::causeText(cause);
-    return RunTimeError(errcode::PathFileAccess, "Errore di accesso al percorso/file: impossibile scrivere in '"
-                                                     + QDir::toNativeSeparators(folder).toStdString() + "'"
-                                                     + (why.empty() ? std::string() : ": " + why));
+    return RunTimeError(errcode::PathFileAccess,
+                        "Errore di accesso al percorso/file: impossibile scrivere in '"
+                            + QDir::toNativeSeparators(folder).toStdString() + "'"
+                            + (why.empty() ? std::string() : ": " + why));
 }
 
 RunTimeError folderLateError(const QString &folder, std::chrono::seconds deadline, bool mayStillCome)
@@ -52,7 +53,7 @@ RunTimeError folderLateError(const QString &folder, std::chrono::seconds deadlin
         + " secondi";
     if (mayStillCome)
         return RunTimeError(errcode::PathFileAccess,
-                                late + ". Il file stava per prendere il suo nome, e potrebbe ancora comparire.");
+                            late + ". Il file stava per prendere il suo nome, e potrebbe ancora comparire.");
     return RunTimeError(errcode::PathFileAccess, late + ", e non è stata salvata.");
 }
 

@@ -2,13 +2,15 @@
 // to hand a page over and one place where that can fail.
 // - PdfFolderTarget (pdffoldertarget.h): a new PDF file in a folder;
 // - PdfFileTarget (pdffiletarget.h): a PDF file the user named;
-// - CupsQueueTarget (print/cups/, Linux): a CUPS queue that takes the page
-//   as a PDF file;
-// - WindowsPrinterTarget (print/windows/, Windows): a printer of the Windows
-//   spooler, the page drawn through Qt's native print path.
+// - CupsQueueTarget (cupsqueuetarget.h, Linux): a CUPS queue that takes the
+//   page as a PDF file;
+// - WindowsPrinterTarget (windowsprintertarget.h, Windows): a printer of the
+//   Windows spooler, the page drawn through Qt's native print path;
+// - KeepingTarget (print/pagecapture.cpp): keeps the page for the print
+//   preview and the copy of the tables, and hands it nowhere.
 // The two queue targets share QueueTarget (queuetarget.h). The composer
-// (print/pagecomposer.h) hands each page to one of them as a print job;
-// which one is chosen per print.
+// (print/pagecomposer.h) hands each page to one of them as a print job
+// (print/printjob.h); which one is chosen per print.
 #pragma once
 
 #include <chrono>

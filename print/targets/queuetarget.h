@@ -3,7 +3,7 @@
 // for, and after the hand-over the queue's word on whether the page waits.
 #pragma once
 
-#include "print/targets/printqueue.h"
+#include "print/system/printqueue.h"
 #include "print/targets/printtarget.h"
 
 namespace rotamet::print {
@@ -14,7 +14,7 @@ public:
     QueueTarget(queue::Queue queue, int copies);
 
     std::string deviceName() const override { return queue_.name; }
-    // Where the queue sends the page (print/targets/printqueue.h).
+    // Where the queue sends the page (print/system/printqueue.h).
     std::string secondText() const override { return queue_.where; }
     int copies() const override { return copies_; }
     // Hands the page over (send()), then asks the queue whether it holds

@@ -1,14 +1,15 @@
-// The print queues of print/targets/printqueue.h on Windows: the spooler's printers.
-// Names and ports come from the spooler itself (GetPrinter, level 2), the
-// state through Qt's Windows print support.
-#include "print/targets/printqueue.h"
+// The print queues of print/system/printqueue.h on Windows: the spooler's
+// printers. Names and ports come from the spooler itself (GetPrinter, level
+// 2), the state through Qt's Windows print support.
+#include "print/system/printqueue.h"
 
 #include <QPrinterInfo>
 #include <vector>
 #include <windows.h>
 #include <winspool.h>
 
-#include "print/windows/windowsprintertarget.h"
+#include "print/targets/windowsprintertarget.h"
+#include "print/windows/printqueue.h"
 
 namespace rotamet::print::queue {
 

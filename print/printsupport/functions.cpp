@@ -3,9 +3,9 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "print/support/printsupport.h"
+#include "print/printsupport/functions.h"
 
-namespace rotamet::print::support {
+namespace rotamet::print::printsupport {
 
 // The dialog asks the print server for its printers itself, on the window's
 // thread, as every program's print dialog does.
@@ -26,4 +26,4 @@ QPageLayout qtQueueLayout(const QString &name)
     return QPrinter(QPrinterInfo::printerInfo(name), QPrinter::HighResolution).pageLayout();
 }
 
-}  // namespace rotamet::print::support
+}  // namespace rotamet::print::printsupport

@@ -1,4 +1,4 @@
-#include "print/windows/windowsprintertarget.h"
+#include "print/targets/windowsprintertarget.h"
 
 #include <QPainter>
 #include <QPrintEngine>
@@ -10,7 +10,7 @@
 
 #include "numtext/runtimeerror.h"
 #include "print/page.h"
-#include "print/targets/printqueue.h"
+#include "print/windows/printqueue.h"
 #include "work/job.h"
 
 // The spooler's own question for a file name, as StartDoc asks it for a port

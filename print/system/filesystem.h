@@ -2,8 +2,8 @@
 // file the user keeps: it is written in its own folder under a hidden
 // temporary name, made durable, and then given its name in one step that
 // never replaces a file, or replaces one only when the user said so. One
-// implementation per system:
-// print/cups/files.cpp and print/windows/files.cpp.
+// implementation per system: print/linux/filesystem.cpp (POSIX) and
+// print/windows/filesystem.cpp.
 #pragma once
 
 #include <QString>

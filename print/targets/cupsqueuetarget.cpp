@@ -1,15 +1,15 @@
-#include "print/cups/cupsqueuetarget.h"
+#include "print/targets/cupsqueuetarget.h"
 
 #include <QDir>
 #include <QTemporaryFile>
 #include <optional>
 
 #include "numtext/runtimeerror.h"
-#include "print/cups/cupsclient.h"
+#include "print/linux/cupsclient.h"
 #include "print/page.h"
-#include "print/qtprintsupport.h"
+#include "print/system/printqueue.h"
+#include "print/system/printsupport.h"
 #include "print/targets/pdfwriting.h"
-#include "print/targets/printqueue.h"
 #include "work/failurecause.h"
 #include "work/job.h"
 
@@ -50,7 +50,7 @@ bool CupsQueueTarget::send(const Page &page)
                            "Errore della stampante: la pagina non è stata composta"
                                + (why.empty() ? std::string()
                                               : " nella cartella temporanea '"
-                                                    + QDir::toNativeSeparators(folder).toStdString() + "': " + why));
+                                          + QDir::toNativeSeparators(folder).toStdString() + "': " + why));
     }
     file.close();
 

@@ -1,5 +1,5 @@
-// The program's one door to libcups, and the print queues of
-// print/targets/printqueue.h on CUPS (Linux). The library is opened (dlopen)
+// The program's one door to libcups (Linux), for the print queues
+// (printqueue.cpp) and the CUPS queue target. The library is opened (dlopen)
 // the first time the printer is looked up, never at start-up, so the program
 // starts without it and the libraries it pulls in. Owns the loaded library
 // (kept until the program ends) and nothing else; knows nothing of pages or

@@ -1,4 +1,4 @@
-#include "print/cups/printsupportmodule.h"
+#include "print/linux/printsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@ namespace rotamet::print {
 
 namespace {
 std::mutex g_mutex;
-const support::Functions *g_loaded = nullptr;
+const printsupport::Functions *g_loaded = nullptr;
 
 [[noreturn]] void fail(const QString &file, const QString &cause)
 {
@@ -26,30 +26,30 @@ const support::Functions *g_loaded = nullptr;
 
 QStringList printSupportPlaces()
 {
-    return {QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QStringLiteral(ROTAMET_PRINT_SUPPORT_INSTALLED))),
+    return {QDir::cleanPath(
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ROTAMET_PRINT_SUPPORT_INSTALLED))),
             QStringLiteral(ROTAMET_PRINT_SUPPORT_BUILT)};
 }
 
-const support::Functions &loadPrintSupport(const QString &file)
+const printsupport::Functions &loadPrintSupport(const QString &file)
 {
     if (!QFileInfo::exists(file))
         fail(file, QStringLiteral("il file non c'è"));
     QLibrary module(file);
     if (!module.load())
         fail(file, module.errorString());
-    using Entry = const support::Functions *(*)();
+    using Entry = const printsupport::Functions *(*)();
     const auto entry = reinterpret_cast<Entry>(module.resolve(ROTAMET_PRINT_SUPPORT_ENTRY));
     if (!entry)
         fail(file, QStringLiteral("non è il supporto di stampa di Rotamet"));
-    const support::Functions *functions = entry();
-    if (!functions || functions->version != support::kVersion)
+    const printsupport::Functions *functions = entry();
+    if (!functions || functions->version != printsupport::kVersion)
         fail(file, QStringLiteral("è di un'altra versione"));
     // The module stays loaded until the program ends.
     return *functions;
 }
 
-const support::Functions &printSupport()
+const printsupport::Functions &printSupport()
 {
     const std::lock_guard lock(g_mutex);
     if (!g_loaded) {

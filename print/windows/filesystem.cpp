@@ -1,5 +1,5 @@
-// print/targets/filesystem.h on Windows.
-#include "print/targets/filesystem.h"
+// print/system/filesystem.h on Windows.
+#include "print/system/filesystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The page is written as PDF in the temporary folder, on the queue's own
 // paper and printable area, and handed to the queue as one job; the file
 // goes once the queue has it, with the number of copies as the job's
-// option. Asks the print server through libcups (cupsclient.h).
+// option. Asks the print server through libcups (print/linux/cupsclient.h).
 #pragma once
 
 #include "print/targets/queuetarget.h"

@@ -1,8 +1,9 @@
-// Qt's print support (QPrinter, QPrintDialog) for the two things that need it
-// on every system: the print dialog of "Stampa su…" and a print queue's paper.
-// On Linux they live in a module of their own (print/support/), loaded on
-// their first use, so that starting the program never loads Qt's print
-// support library; on Windows they are linked in.
+// The print support: the two things that need Qt's print support library
+// (QPrinter, QPrintDialog) on every system, the print dialog of "Stampa su…"
+// and a print queue's paper. Done in print/printsupport/: on Linux the module
+// rotamet-printsupport.so, loaded on first use (print/linux/printsupport.h)
+// so that starting the program never loads Qt's print support library; on
+// Windows linked in (print/windows/printsupport.cpp).
 #pragma once
 
 #include <QPageLayout>
@@ -24,8 +25,8 @@ struct ChosenPrinter {
 std::optional<ChosenPrinter> choosePrinter(QWidget *parent);
 
 // The paper and printable area of the print queue `name`, as Qt's print
-// support reads them from the print system. Raises 482 when the print support
-// cannot be loaded.
+// support library reads them from the print system. Raises 482 when the
+// print support cannot be loaded.
 QPageLayout queueLayout(const QString &name);
 
 }  // namespace rotamet::print

@@ -1,8 +1,8 @@
 // The system's print queues as printing uses them: which queue is the
 // default, what state a queue is in, and the target that hands a page to it
-// (queuetarget.h). One implementation per system: print/cups/cupsclient.cpp
-// (CUPS, Linux) and print/windows/printqueue.cpp (the Windows spooler).
-// Knows nothing of pages or windows.
+// (print/targets/queuetarget.h). One implementation per system:
+// print/linux/printqueue.cpp (CUPS) and print/windows/printqueue.cpp (the
+// Windows spooler). Knows nothing of pages or windows.
 //
 // Any thread may call in; every call may block until the print server or
 // spooler answers, so none is made on the window's thread.

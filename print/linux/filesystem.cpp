@@ -1,5 +1,5 @@
-// print/targets/filesystem.h on Linux and other Unix systems.
-#include "print/targets/filesystem.h"
+// print/system/filesystem.h on Linux and other Unix systems: POSIX file calls.
+#include "print/system/filesystem.h"
 
 #include <QFile>
 #include <cerrno>
