@@ -39,10 +39,10 @@ public:
     WorkThread(const WorkThread &) = delete;
     WorkThread &operator=(const WorkThread &) = delete;
 
-    // Runs work there (as the job of state) and returns at once; done runs
-    // on context's thread once work has returned, with the error it failed
-    // with, if any, unless context is gone by then.
-    void run(QObject *context, std::function<void()> work, std::function<void(std::optional<RunTimeError>)> done,
+    // Runs work there (as the job of state, in the guard of every job:
+    // work/job.h) and returns at once; done runs on context's thread once
+    // work has run, unless context is gone by then.
+    void run(QObject *context, std::function<void()> work, JobDone done,
              std::shared_ptr<JobState> state = std::make_shared<JobState>());
 
     // Gives up the thread with the call under way: it ends by itself once
@@ -54,27 +54,11 @@ public:
     template <class Result>
     Answer<Result> await(std::function<Result()> work, std::chrono::milliseconds deadline)
     {
-        Awaited awaited;
-        auto state = std::make_shared<JobState>();
-        auto value = std::make_shared<std::optional<Result>>();
-        Answer<Result> answer;
-        run(
-            &awaited, [work = std::move(work), value] { value->emplace(work()); },
-            [&](std::optional<RunTimeError> error) {
-                answer.error = std::move(error);
-                awaited.done();
+        return detail::awaitJob<Result>(
+            [this](QObject *context, std::function<void()> job, JobDone done, std::shared_ptr<JobState> state) {
+                run(context, std::move(job), std::move(done), std::move(state));
             },
-            state);
-        answer.waited = waitFor(awaited, deadline);
-        switch (answer.waited) {
-        case Waited::Done: answer.value = std::move(*value); break;
-        case Waited::TimedOut:
-            answer.committed = !state->abandon();
-            leaveBehind();
-            break;
-        case Waited::ProgramEnds: break;
-        }
-        return answer;
+            std::move(work), deadline, [this] { leaveBehind(); });
     }
 
 private:
