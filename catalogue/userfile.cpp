@@ -57,6 +57,8 @@ UserFileRead readUserFile(const QString &path, qint64 maxSize)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const work::FailureCause cause = work::lastFailureCause();
+        if (!info.exists())  // a link that leads nowhere
+            return failed(causeOr(cause, QStringLiteral("il file non esiste")));
         return failed(causeOr(cause,
                               file.error() == QFileDevice::PermissionsError ? QStringLiteral("accesso negato")
                                                                             : QStringLiteral("il file non si apre")));

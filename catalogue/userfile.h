@@ -21,7 +21,7 @@ namespace rotamet::catalogue {
 struct UserFileRead {
     enum Status {
         Read,
-        Missing,   // nothing at that name (a link that leads nowhere is not missing: it does not open)
+        Missing,   // nothing at that name (a link that leads nowhere is not missing: it fails)
         Folder,    // a folder at that name
         TooLarge,  // larger than the cap
         Failed,    // not read: why says why
@@ -30,8 +30,9 @@ struct UserFileRead {
     std::string bytes;  // Read
     // Failed: the system's cause ("accesso negato", "la cartella non è
     // raggiungibile", …), else "non è un file ordinario" (a pipe or a
-    // device, which would hold the reading for ever), "il file non si apre"
-    // or "errore di lettura".
+    // device, which would hold the reading for ever), "il file non esiste"
+    // (a link that leads nowhere), "il file non si apre" or "errore di
+    // lettura".
     QString why;
 };
 UserFileRead readUserFile(const QString &path, qint64 maxSize);

@@ -494,6 +494,9 @@ void TestCatalogue::fileThatCannotBeReadIsNeverWritten_data()
     // A pipe that no program writes to: opening it would wait for ever.
     QTest::newRow("a pipe in its place") << "pipe"
                                          << "non è un file ordinario";
+    // Its target may be on a disk that comes back: the link is kept.
+    QTest::newRow("a link that leads nowhere") << "/nonexistent/pompe.csv"
+                                               << "il file non esiste";
 #endif
 #ifdef Q_OS_LINUX
     // A link to a file whose reading the system fails, even for root: its cause.
