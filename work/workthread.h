@@ -1,9 +1,10 @@
 // A thread that stays between calls, for work that one caller awaits at a
 // time and that is better done where it was done before (fonts, printer
 // support and their caches stay loaded there; the pumps' file is changed
-// one change at a time). Started by the first call. A call whose waiting
-// side reaches its deadline leaves the thread behind (leaveBehind()): it ends
-// by itself once that call returns, and the next call starts a new thread.
+// one change at a time). Started by the first call, and waited for with the
+// one wait of work/offthread.h (await()). A call whose waiting side reaches
+// its deadline leaves the thread behind (leaveBehind()): it ends by itself
+// once that call returns, and the next call starts a new thread.
 // Going away it ends its thread, which has nothing to do then; only when the
 // program's event loop ends during a call (a close of the window waits for
 // the print, but QCoreApplication::exit does not) is the thread left to end
