@@ -45,8 +45,15 @@ QString causeOr(work::FailureCause cause, const QString &otherwise)
 UserFileRead readUserFile(const QString &path, qint64 maxSize)
 {
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return {};
+    if (!info.exists()) {
+        // Missing only when the system says so: a file it could not look at
+        // (a file server gone, a folder refused) is no missing file, to be
+        // written afresh over the one that is there.
+        if (const std::string cause = work::causeText(work::lastFailureCause()); !cause.empty())
+            return failed(qs(cause));
+        if (!info.isSymLink())
+            return {};
+    }
     if (info.isDir())
         return {UserFileRead::Folder, {}, {}};
     // A pipe or a device would hold the reading for ever, or never end.

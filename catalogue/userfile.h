@@ -21,7 +21,9 @@ namespace rotamet::catalogue {
 struct UserFileRead {
     enum Status {
         Read,
-        Missing,   // nothing at that name (a link that leads nowhere is not missing: it fails)
+        // Nothing at that name, as the system says: a name it could not look
+        // at, or a link that leads nowhere, is not missing but Failed.
+        Missing,
         Folder,    // a folder at that name
         TooLarge,  // larger than the cap
         Failed,    // not read: why says why
