@@ -1,7 +1,7 @@
 // The floor for the start-up benchmarks: the very window that Rotamet shows
 // when it starts (the same widgets, geometry, fonts, texts, tooltips and
 // colours, built by the same code from the same design table,
-// window/designwidgets.cpp and window/design.cpp) with no logic behind it: no calculation, no printer, no event
+// window/designwidgets.cpp and form/design.cpp) with no logic behind it: no calculation, no printer, no event
 // handlers. The texts that the program's start-up writes are set here as constants. It ends as startup_rotamet.cpp
 // does, once the window is on the screen.
 #include "startup_common.h"

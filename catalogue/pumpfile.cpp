@@ -1,17 +1,14 @@
 #include "catalogue/pumpfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QStorageInfo>
 
+#include "catalogue/userfile.h"
 #include "numtext/numtext.h"
 #include "numtext/qtext.h"
 #include "work/failurecause.h"
-#include "work/job.h"
 
 namespace rotamet::catalogue {
 
@@ -30,32 +27,15 @@ struct Contents {
 
 Contents readContents(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return {};
-    if (info.isDir())
-        return {true, {}, QStringLiteral("al suo posto c'è una cartella")};
-    // A pipe or a device would hold the reading for ever, or never end.
-    if (info.exists() && !info.isFile())
-        return {true, {}, QStringLiteral("non è un file ordinario")};
-    if (info.size() > PumpFile::kMaxSize)
-        return {true, {}, QStringLiteral("è più grande di 1 MB")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const std::string cause = work::causeText(work::lastFailureCause());
-        if (!cause.empty())
-            return {true, {}, qs(cause)};
-        return {true,
-                {},
-                file.error() == QFileDevice::PermissionsError ? QStringLiteral("accesso negato")
-                                                              : QStringLiteral("il file non si apre")};
+    UserFileRead read = readUserFile(path, PumpFile::kMaxSize);
+    switch (read.status) {
+    case UserFileRead::Read: return {true, std::move(read.bytes), {}};
+    case UserFileRead::Missing: return {};
+    case UserFileRead::Folder: return {true, {}, QStringLiteral("al suo posto c'è una cartella")};
+    case UserFileRead::TooLarge: return {true, {}, QStringLiteral("è più grande di 1 MB")};
+    case UserFileRead::Failed: break;
     }
-    const QByteArray bytes = file.read(PumpFile::kMaxSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {true, {}, QStringLiteral("errore di lettura")};
-    if (bytes.size() > PumpFile::kMaxSize)
-        return {true, {}, QStringLiteral("è più grande di 1 MB")};
-    return {true, bytes.toStdString(), {}};
+    return {true, {}, read.why};
 }
 
 QString skippedMessage(const QString &path, const std::vector<SkippedLine> &skipped)
@@ -78,63 +58,6 @@ QString unreadableMessage(const QString &path, const QString &why, const QString
 {
     return QStringLiteral("Il file delle pompe non può essere letto:\n%1\n(%2)\n\n%3")
         .arg(shownPath(path), why, consequence);
-}
-
-const QString kDiskFull = QStringLiteral("il disco è pieno");
-
-// The cause the system gave for the call that just failed (cause), else
-// fallback.
-QString causeOr(work::FailureCause cause, const QString &fallback)
-{
-    const std::string text = work::causeText(cause);
-    return text.empty() ? fallback : qs(text);
-}
-
-// Why nothing could be made in the file's folder (its lock file, or the
-// temporary file that becomes the file); cause: what the failing call said.
-QString folderRefusal(const QString &path, work::FailureCause cause)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (cause == work::FailureCause::Unknown || cause == work::FailureCause::Denied) {
-        if (!QFileInfo(folder).isWritable())
-            return QStringLiteral("la cartella è di sola lettura");
-        const QStorageInfo disk(folder);
-        if (disk.isValid() && disk.bytesAvailable() == 0)
-            return kDiskFull;
-    }
-    return causeOr(cause, QStringLiteral("la cartella non accetta file"));
-}
-
-// Writes the whole text or nothing; why not, or empty. A change given up
-// meanwhile (work/job.h) is not written: empty too, since nobody waits for it.
-QString writeWhole(const QString &path, const std::string &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const work::FailureCause cause = work::lastFailureCause();
-        const QFileInfo info(path);
-        if (info.exists() && !info.isWritable())
-            return QStringLiteral("il file è di sola lettura");
-        return folderRefusal(path, cause);
-    }
-    // Flushed here and checked: a write that stops half-way (a full disk)
-    // must never reach the name, and QSaveFile's commit can let one through.
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
-        const work::FailureCause cause = work::lastFailureCause();
-        file.cancelWriting();
-        return causeOr(cause, kDiskFull);
-    }
-    if (!work::commit()) {
-        file.cancelWriting();
-        return {};
-    }
-    if (!file.commit()) {
-        const work::FailureCause cause = work::lastFailureCause();
-        if (file.error() == QFileDevice::RenameError && cause == work::FailureCause::Unknown)
-            return QStringLiteral("il file non può essere sostituito: è aperto in un altro programma?");
-        return causeOr(cause, kDiskFull);
-    }
-    return {};
 }
 
 QString notWritten(const QString &path, const QString &why)
@@ -213,12 +136,14 @@ PumpFile::Changed PumpFile::change(const Edit &edit) const
                     QStringLiteral("Il file delle pompe è in uso da un'altra copia di Rotamet:\n%1\n\n"
                                    "Il catalogo non è cambiato. Riprovare tra un momento.")
                         .arg(shownPath(path_))};
-        return {std::nullopt, std::nullopt, notWritten(path_, folderRefusal(path_, cause))};
+        return {std::nullopt, std::nullopt, notWritten(path_, folderRefusal(QFileInfo(path_).absolutePath(), cause))};
     }
     // Made again on what the file holds now that no other copy changes it.
     if (std::optional<Changed> refused = readAndEdit(path_, edit, catalogue))
         return std::move(*refused);
-    if (const QString why = writeWhole(path_, fileText(catalogue)); !why.isEmpty())
+    // A change given up meanwhile (work/job.h) is not written, and nobody
+    // waits for its answer.
+    if (const QString why = writeUserFile(path_, fileText(catalogue)); !why.isEmpty())
         return {std::nullopt, std::nullopt, notWritten(path_, why)};
     return {std::move(catalogue), std::nullopt, {}};
 }
@@ -228,9 +153,10 @@ QString PumpFile::lateMessage(bool mayBeSaved) const
     const QString seconds
         = qs(NumberText(std::int32_t(std::chrono::duration_cast<std::chrono::seconds>(kChangeDeadline).count())));
     if (mayBeSaved)
-        return QStringLiteral("Il file delle pompe non risponde:\n%1\n(la cartella non ha risposto entro %2 secondi)\n\n"
-                              "La modifica stava per essere salvata e potrebbe esserlo ancora: "
-                              "il catalogo la mostrerà al prossimo avvio.")
+        return QStringLiteral(
+                   "Il file delle pompe non risponde:\n%1\n(la cartella non ha risposto entro %2 secondi)\n\n"
+                   "La modifica stava per essere salvata e potrebbe esserlo ancora: "
+                   "il catalogo la mostrerà al prossimo avvio.")
             .arg(shownPath(path_), seconds);
     return QStringLiteral("Il file delle pompe non risponde:\n%1\n(la cartella non ha risposto entro %2 secondi)\n\n"
                           "Il catalogo non è cambiato.")

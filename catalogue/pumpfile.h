@@ -1,7 +1,9 @@
 // The file that keeps the user's pumps: where it lives, reading it at
-// start-up, and writing it whole (QSaveFile) when the user changes the
-// catalogue. A thin layer on Qt Core over catalogue.h, which holds the rules
-// and the file's text; owns no widget and shows no message itself.
+// start-up, and a change made under its lock and written whole when the user
+// changes the catalogue, with the messages that tell what went wrong. A thin
+// layer on Qt Core over catalogue.h, which holds the rules and the file's
+// text, and over catalogue/userfile.h, which reads and writes the file; owns
+// no widget and shows no message itself.
 #pragma once
 
 #include <QString>
@@ -13,9 +15,6 @@
 #include "numtext/runtimeerror.h"
 
 namespace rotamet::catalogue {
-
-// The title of the messages about the file.
-inline constexpr const char *kMessageTitle = "Catalogo pompe";
 
 class PumpFile {
 public:

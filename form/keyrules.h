@@ -1,5 +1,5 @@
-// The key rules of the entry fields, shared by the window, the pump dialog
-// and the browser page. Each takes the character code of a typed key and
+// The key rules of the entry fields, shared by the window and the pump
+// dialog. Each takes the character code of a typed key and
 // leaves in it what the field takes: the same code, another one, or 0 to
 // discard the key. 8 is Backspace, 13 Enter.
 #pragma once

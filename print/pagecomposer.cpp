@@ -8,7 +8,6 @@
 #include "numtext/runtimeerror.h"
 #include "print/defaultprinter.h"
 #include "print/page.h"
-#include "print/printjob.h"
 #include "print/targets/pdffoldertarget.h"
 #include "work/offthread.h"
 #include "work/workthread.h"
@@ -70,16 +69,20 @@ struct PageComposer::Impl {
         if (system) {
             // Every page asks again: the default queue may have changed.
             system->lookUp();
-            switch (system->waitForAnswer(DefaultPrinter::kLookupTimeout)) {
-            case work::Waited::Done: break;
-            case work::Waited::ProgramEnds: givenUp = true; return false;
-            case work::Waited::TimedOut:
-                // This print is lost; the next one asks anew.
-                system->abandon();
-                throw RunTimeError(errcode::PrinterError, "Il server di stampa non risponde");
-            }
-            if (const std::optional<RunTimeError> &failure = system->failure())
-                throw *failure;
+            const work::Waited waited = system->waitForAnswer(DefaultPrinter::kLookupTimeout);
+            // Read once the wait has ended: the lookup's failure, else its target.
+            const work::Answer<std::shared_ptr<PrintTarget>> answer(waited, {system->target(), system->failure()});
+            if (!answer.hasValue())
+                return answer.whyNot([](const RunTimeError &failure) -> bool { throw failure; },
+                                     [this](bool) -> bool {
+                                         // This print is lost; the next one asks anew.
+                                         system->abandon();
+                                         throw RunTimeError(errcode::PrinterError, "Il server di stampa non risponde");
+                                     },
+                                     [this] {
+                                         givenUp = true;
+                                         return false;
+                                     });
             takeAnswer();
         }
         pageTarget = target;
@@ -89,37 +92,32 @@ struct PageComposer::Impl {
         return true;
     }
 
-    // Hands the page to its target as a print job and waits for it, at
-    // most kHandOverDeadline: the target's names when handed over; nothing
-    // when cancelled. A target that has not taken the page by then is given
-    // up, and its thread left to end by itself.
+    // Hands the page to its target on the handing thread and waits for it,
+    // at most kHandOverDeadline: the target's names when handed over;
+    // nothing when cancelled, or when the program ends meanwhile. A target
+    // that has not taken the page by then is given up (work/job.h: one that
+    // has not let the page out lets nothing out), and its thread left to end
+    // by itself.
     std::optional<PrintTarget::Handed> handOver()
     {
-        PrintJob job(pageTarget, std::move(*page));
+        // Copies, not references: when the program ends or the page is given
+        // up during the hand-over, the thread finishes it by itself.
+        auto composed = std::make_shared<const Page>(std::move(*page));
         page.reset();
-        std::optional<PrintTarget::Handed> handed;
-        std::optional<RunTimeError> error;
-        QObject::connect(&job, &PrintJob::handedOver, &job, [&](const PrintTarget::Handed &h) { handed = h; });
-        QObject::connect(&job, &PrintJob::failed, &job, [&](const RunTimeError &e) { error = e; });
-        work::Awaited awaited;
-        QObject::connect(&job, &PrintJob::finished, &awaited, &work::Awaited::done);
-        job.start(*handing);
-        switch (work::waitFor(awaited, handOverDeadline)) {
-        case work::Waited::Done: break;
-        case work::Waited::ProgramEnds: return std::nullopt;
-        case work::Waited::TimedOut: {
-            const bool mayStillCome = !job.abandon();
-            handing->leaveBehind();
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(handOverDeadline);
-            const RunTimeError late = pageTarget->lateError(seconds, mayStillCome);
-            if (mayStillCome)
-                throw PageMayStillCome(late.code(), late.description());
-            throw late;
-        }
-        }
-        if (error)
-            throw *error;
-        return handed;
+        work::Answer<std::optional<PrintTarget::Handed>> answer = handing->await<std::optional<PrintTarget::Handed>>(
+            [target = pageTarget, composed] { return target->deliver(*composed); }, handOverDeadline);
+        if (answer.hasValue())
+            return *std::move(answer).value();
+        answer.whyNot([](const RunTimeError &error) { throw error; },
+                      [this](bool mayStillCome) {
+                          const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(handOverDeadline);
+                          const RunTimeError late = pageTarget->lateError(seconds, mayStillCome);
+                          if (mayStillCome)
+                              throw PageMayStillCome(late.code(), late.description());
+                          throw late;
+                      },
+                      [] {});
+        return std::nullopt;
     }
 
     QFontMetricsF metrics() const { return QFontMetricsF(font, &measuring); }

@@ -1,7 +1,8 @@
 // The real printer: composes the page that the printed table draws
 // (print/page.h) on the window's thread, then hands the finished page to a
-// print target as a print job (print/printjob.h): the system's default
-// printer (print/defaultprinter.h), or a target the caller chose.
+// print target on a work thread of its own (work/workthread.h): the
+// system's default printer (print/defaultprinter.h), or a target the caller
+// chose.
 //
 // Positions are twips from the top-left corner of the printable area; a text
 // is drawn with its top-left corner at the print position. Font sizes are in
@@ -18,9 +19,9 @@
 // risponde") and for the page to be handed over (at most kHandOverDeadline,
 // else the target's own error naming the printer or the folder that did not
 // answer; PageMayStillCome when the page may still come out), both in the
-// local event loop of work/offthread.h. When the program ends meanwhile the
-// page is given up silently: EndDoc answers false, as for a dialog the user
-// cancelled.
+// local event loop of work/offthread.h, and both read as its Answer. When
+// the program ends meanwhile the page is given up silently: EndDoc answers
+// false, as for a dialog the user cancelled.
 //
 // Names: deviceName() and secondText() tell what is known already (the
 // lookup's answer, the page handed over), empty until then, and never ask

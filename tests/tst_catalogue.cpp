@@ -494,6 +494,14 @@ void TestCatalogue::fileThatCannotBeReadIsNeverWritten_data()
     // A pipe that no program writes to: opening it would wait for ever.
     QTest::newRow("a pipe in its place") << "pipe"
                                          << "non è un file ordinario";
+    // Its target may be on a disk that comes back: the link is kept.
+    QTest::newRow("a link that leads nowhere") << "/nonexistent/pompe.csv"
+                                               << "il file non esiste";
+#endif
+#ifdef Q_OS_LINUX
+    // A link to a file whose reading the system fails, even for root: its cause.
+    QTest::newRow("a file the system cannot read") << "/proc/self/mem"
+                                                   << "la cartella non è raggiungibile";
 #endif
 }
 
@@ -509,6 +517,9 @@ void TestCatalogue::fileThatCannotBeReadIsNeverWritten()
         QVERIFY(QDir().mkpath(QFileInfo(path()).absolutePath()));
         QVERIFY(::mkfifo(QFile::encodeName(path()).constData(), 0600) == 0);
 #endif
+    } else if (kind.startsWith('/')) {
+        QVERIFY(QDir().mkpath(QFileInfo(path()).absolutePath()));
+        QVERIFY(QFile::link(kind, path()));
     } else {
         large = "codice;minimo_mm;massimo_mm;fine_alzata_gradi\n0445010800;30;40;90\n";
         large += QByteArray(int(PumpFile::kMaxSize), '\n');
@@ -527,6 +538,8 @@ void TestCatalogue::fileThatCannotBeReadIsNeverWritten()
         QVERIFY(QFileInfo(path()).isDir());
     else if (kind == "pipe")
         QVERIFY(QFileInfo(path()).exists() && !QFileInfo(path()).isFile());
+    else if (kind.startsWith('/'))
+        QCOMPARE(QFileInfo(path()).symLinkTarget(), kind);
     else
         QCOMPARE(contents(path()), large);
 }

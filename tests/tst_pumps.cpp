@@ -1001,13 +1001,23 @@ void TestPumps::importOfAFileCalcSaved()
 
 void TestPumps::importThatCannotBeMadeChangesNothing_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("kind");  // or "/path": the file offered is a link to that file of the system
     QTest::addColumn<QByteArray>("offered");
     QTest::addColumn<QString>("box");  // how the message starts; empty: none
     QTest::newRow("cancelled") << "cancelled" << kOffered << QString();
     QTest::newRow("no such file") << "missing" << QByteArray()
                                   << "Il file non può essere importato:\nFILE\n(il file non esiste)\n\n"
                                      "Il catalogo non è cambiato.";
+#ifdef Q_OS_LINUX
+    // Files the system itself refuses, even to root: the message gives its cause.
+    QTest::newRow("a file the system will not open") << "/sys/bus/pci/rescan" << QByteArray()
+                                                     << "Il file non può essere importato:\nFILE\n(accesso negato)\n\n"
+                                                        "Il catalogo non è cambiato.";
+    QTest::newRow("a file the system cannot read")
+        << "/proc/self/mem" << QByteArray()
+        << "Il file non può essere importato:\nFILE\n"
+           "(la cartella non è raggiungibile)\n\nIl catalogo non è cambiato.";
+#endif
     QTest::newRow("an empty file") << "file" << QByteArray() << "Il file non contiene pompe:\nFILE";
     QTest::newRow("lines refused only, Enter") << "file" << kHeader + "445010804;34;44;94\n" << QString();
     QTest::newRow("another copy of the program changes the pumps")
@@ -1022,8 +1032,13 @@ void TestPumps::importThatCannotBeMadeChangesNothing()
     QVERIFY(write(path(), kOwnPumps));
     const QString file = dir_->filePath("da Mario.csv");
     box.replace("FILE", QDir::toNativeSeparators(file));
-    if (kind != "missing")
+    if (kind.startsWith('/')) {
+        if (!QFileInfo::exists(kind))
+            QSKIP("this system has no such file");
+        QVERIFY(QFile::link(kind, file));
+    } else if (kind != "missing") {
         QVERIFY(write(file, offered));
+    }
     QLockFile otherCopy(path() + ".lock");
     if (kind == "locked")
         QVERIFY(otherCopy.tryLock(0));

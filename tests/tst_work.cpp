@@ -1,7 +1,7 @@
 // The thread tools every wait of the program goes through: a job's
-// exception comes back as its error, a wait ends at its deadline, and a job
+// exception comes back as its error, a wait ends at its deadline, a job
 // given up before it commits has no effect, while one that had committed is
-// told as such.
+// told as such, and an answer gives its value or says why it has none.
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
@@ -23,6 +23,8 @@ class TestWork : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
+    void anAnswerGivesItsValueOrWhyNot_data();
+    void anAnswerGivesItsValueOrWhyNot();
     void aJobsExceptionIsItsError_data();
     void aJobsExceptionIsItsError();
     void aWaitEndsAtItsDeadline_data();
@@ -43,6 +45,19 @@ void throwWhat(const QString &what)
         throw RunTimeError(errcode::PrinterError, "Errore della stampante: carta");
     throw 42;
 }
+
+// An answer as the test reads it: its value, or why it has none.
+QString told(const work::Answer<int> &answer)
+{
+    if (answer.hasValue())
+        return QString::number(*answer.value());
+    return answer.whyNot(
+        [](const RunTimeError &error) {
+            return QString("failed: %1 %2").arg(error.code()).arg(QString::fromStdString(error.description()));
+        },
+        [](bool committed) { return QString(committed ? "late, committed" : "late"); },
+        [] { return QString("program ends"); });
+}
 }  // namespace
 
 // The threads of a test end, and are deleted, before the next test.
@@ -51,6 +66,42 @@ void TestWork::cleanup()
     QVERIFY(work::waitForWorkThreads(20s));
     QTest::qWait(10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestWork::anAnswerGivesItsValueOrWhyNot_data()
+{
+    QTest::addColumn<work::Waited>("waited");
+    QTest::addColumn<std::optional<int>>("value");  // what the job returned
+    QTest::addColumn<bool>("failed");               // the job threw
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QString>("told");
+    const auto done = work::Waited::Done;
+    const auto late = work::Waited::TimedOut;
+    const auto ends = work::Waited::ProgramEnds;
+    QTest::newRow("done") << done << std::optional(5) << false << false << "5";
+    QTest::newRow("done, failed") << done << std::optional<int>() << true << false
+                                  << "failed: 482 Errore della stampante: carta";
+    QTest::newRow("done, failed after a value")
+        << done << std::optional(5) << true << false << "failed: 482 Errore della stampante: carta";
+    QTest::newRow("done with neither") << done << std::optional<int>() << false << false << "failed: 51 Errore interno";
+    QTest::newRow("late, before it committed") << late << std::optional<int>() << false << false << "late";
+    QTest::newRow("late, after it committed") << late << std::optional<int>() << false << true << "late, committed";
+    QTest::newRow("late, with a value") << late << std::optional(5) << false << false << "late";
+    QTest::newRow("the program ends") << ends << std::optional(5) << false << true << "program ends";
+}
+
+// What a wait for a job gave, as its caller reads it.
+void TestWork::anAnswerGivesItsValueOrWhyNot()
+{
+    QFETCH(work::Waited, waited);
+    QFETCH(std::optional<int>, value);
+    QFETCH(bool, failed);
+    QFETCH(bool, committed);
+    QFETCH(QString, told);
+    std::optional<RunTimeError> error;
+    if (failed)
+        error.emplace(errcode::PrinterError, "Errore della stampante: carta");
+    QCOMPARE(::told(work::Answer<int>(waited, {value, error}, committed)), told);
 }
 
 void TestWork::aJobsExceptionIsItsError_data()
@@ -70,47 +121,27 @@ void TestWork::aJobsExceptionIsItsError()
     QFETCH(QString, thrown);
     QFETCH(int, code);
     QFETCH(QString, description);
-    const auto check = [&](const std::optional<RunTimeError> &error) {
-        QVERIFY(error);
-        QCOMPARE(error->code(), code);
-        QCOMPARE(QString::fromStdString(error->description()), description);
+    const QString failed = QString("failed: %1 %2").arg(code).arg(description);
+    const auto job = [&] {
+        throwWhat(thrown);
+        return 0;
     };
 
-    const work::Answer<int> awaited = work::awaitOffThread<int>(
-        [&] {
-            throwWhat(thrown);
-            return 0;
-        },
-        5s);
-    QCOMPARE(awaited.waited, work::Waited::Done);
-    check(awaited.error);
+    QCOMPARE(told(work::awaitOffThread<int>(job, 5s)), failed);
 
     work::WorkThread thread;
-    const work::Answer<int> onThread = thread.await<int>(
-        [&] {
-            throwWhat(thrown);
-            return 0;
-        },
-        5s);
-    QCOMPARE(onThread.waited, work::Waited::Done);
-    check(onThread.error);
+    QCOMPARE(told(thread.await<int>(job, 5s)), failed);
     // The thread goes on taking calls.
-    QCOMPARE(thread.await<int>([] { return 7; }, 5s).value, std::optional<int>(7));
+    QCOMPARE(told(thread.await<int>([] { return 7; }, 5s)), "7");
 
     work::Awaited done;
-    std::optional<RunTimeError> told;
-    work::runOffThread<int>(
-        &done,
-        [&] {
-            throwWhat(thrown);
-            return 0;
-        },
-        [&](work::Outcome<int> outcome) {
-            told = outcome.error;
-            done.done();
-        });
+    std::optional<work::Answer<int>> outcome;
+    work::runOffThread<int>(&done, job, [&](work::Outcome<int> o) {
+        outcome.emplace(work::Waited::Done, std::move(o));
+        done.done();
+    });
     QCOMPARE(work::waitFor(done, 5s), work::Waited::Done);
-    check(told);
+    QCOMPARE(told(*outcome), failed);
 }
 
 void TestWork::aWaitEndsAtItsDeadline_data()
@@ -138,9 +169,7 @@ void TestWork::aWaitEndsAtItsDeadline()
             return 1;
         },
         300ms);
-    QCOMPARE(answer.waited, work::Waited::TimedOut);
-    QCOMPARE(answer.committed, commitsFirst);
-    QVERIFY(!answer.value);
+    QCOMPARE(told(answer), commitsFirst ? "late, committed" : "late");
     gate->release();
     QVERIFY(ended->tryAcquire(1, 20000));
     QCOMPARE(lateCommit->load(), int(commitsFirst));
@@ -158,10 +187,8 @@ void TestWork::aThreadLeftBehindHoldsUpNoLaterCall()
             return 1;
         },
         200ms);
-    QCOMPARE(stuck.waited, work::Waited::TimedOut);
-    const work::Answer<int> next = thread.await<int>([] { return 2; }, 5s);
-    QCOMPARE(next.waited, work::Waited::Done);
-    QCOMPARE(next.value, std::optional<int>(2));
+    QCOMPARE(told(stuck), "late");
+    QCOMPARE(told(thread.await<int>([] { return 2; }, 5s)), "2");
     gate->release();
     QVERIFY(work::waitForWorkThreads(20s));
 }

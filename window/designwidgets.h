@@ -1,4 +1,4 @@
-// The widgets of the design table (window/design.cpp): the window's size and
+// The widgets of the design table (form/design.cpp): the window's size and
 // font, and one widget per row, with its name, geometry, font, colours,
 // caption, tooltip, spoken name and place in the tab order. No behaviour: the
 // program's window (window/frmmain.cpp) connects its event procedures to

@@ -229,7 +229,7 @@ void PrintChoices::saveAsPdf()
         = work::awaitOffThread<QString>(&print::PdfFolderTarget::suggestedFile, kFolderDeadline);
     if (!folderAnswered(suggested, QStringLiteral("La cartella dei documenti")))
         return;
-    const std::optional<QString> file = services_.choosePdfFile(*suggested.value);
+    const std::optional<QString> file = services_.choosePdfFile(*suggested.value());
     if (!file || file->isEmpty())
         return;  // cancelled: nothing written, nothing said
     // The dialog has asked before choosing a file that exists.
@@ -239,30 +239,30 @@ void PrintChoices::saveAsPdf()
             replace, QStringLiteral("La cartella '%1'").arg(QDir::toNativeSeparators(QFileInfo(*file).absolutePath()))))
         return;
     const std::unique_ptr<print::Printer> printer
-        = services_.printerOn(std::make_shared<print::PdfFileTarget>(*file, *replace.value));
+        = services_.printerOn(std::make_shared<print::PdfFileTarget>(*file, *replace.value()));
     print(printer.get());
 }
 
 template <class Result>
 bool PrintChoices::folderAnswered(const work::Answer<Result> &answer, const QString &folder)
 {
-    switch (answer.waited) {
-    case work::Waited::Done: break;
-    case work::Waited::ProgramEnds: return false;
-    case work::Waited::TimedOut:
-        services_.messageBox(QStringLiteral("%1 non risponde entro %2 secondi: la pagina non è stata salvata.")
-                                 .arg(folder,
-                                      qs(NumberText(std::int32_t(
-                                          std::chrono::duration_cast<std::chrono::seconds>(kFolderDeadline).count())))),
-                             QString::fromUtf8(titles::kPrintRun), BoxIcon::Warning);
-        return false;
-    }
-    if (answer.error) {
-        services_.messageBox(qs(print::printErrorText(*answer.error)), QString::fromUtf8(titles::kPrintError),
-                             BoxIcon::Critical);
-        return false;
-    }
-    return true;
+    if (answer.hasValue())
+        return true;
+    answer.whyNot(
+        [this](const RunTimeError &error) {
+            services_.messageBox(qs(print::printErrorText(error)), QString::fromUtf8(titles::kPrintError),
+                                 BoxIcon::Critical);
+        },
+        [&](bool) {
+            services_.messageBox(
+                QStringLiteral("%1 non risponde entro %2 secondi: la pagina non è stata salvata.")
+                    .arg(folder,
+                         qs(NumberText(
+                             std::int32_t(std::chrono::duration_cast<std::chrono::seconds>(kFolderDeadline).count())))),
+                QString::fromUtf8(titles::kPrintRun), BoxIcon::Warning);
+        },
+        [] {});
+    return false;
 }
 
 void PrintChoices::preview()

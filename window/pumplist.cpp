@@ -37,16 +37,10 @@ template <class Result>
 std::optional<Result> onFileThread(std::function<Result()> job, QString &why)
 {
     work::Answer<Result> answer = work::awaitOffThread<Result>(std::move(job), catalogue::kExchangeDeadline);
-    switch (answer.waited) {
-    case work::Waited::Done: break;
-    case work::Waited::TimedOut: why = notResponding(); return std::nullopt;
-    case work::Waited::ProgramEnds: return std::nullopt;
-    }
-    if (answer.error) {
-        why = qs(answer.error->description());
-        return std::nullopt;
-    }
-    return std::move(answer.value);
+    if (!answer.hasValue())
+        why = answer.whyNot([](const RunTimeError &error) { return qs(error.description()); },
+                            [](bool) { return notResponding(); }, [] { return QString(); });
+    return std::move(answer).value();
 }
 }  // namespace
 
@@ -213,14 +207,12 @@ catalogue::PumpFile::Changed PumpList::changeFile(catalogue::PumpFile::Edit edit
     // never takes it).
     work::Answer<catalogue::PumpFile::Changed> changed = fileThread_.await<catalogue::PumpFile::Changed>(
         [file = file_, edit = std::move(edit)] { return file.change(edit); }, catalogue::PumpFile::kChangeDeadline);
-    switch (changed.waited) {
-    case work::Waited::Done: break;
-    case work::Waited::ProgramEnds: return {std::nullopt, std::nullopt, QStringLiteral("Il programma si chiude.")};
-    case work::Waited::TimedOut: return {std::nullopt, std::nullopt, file_.lateMessage(changed.committed)};
-    }
-    if (changed.error)
-        return {std::nullopt, std::nullopt, file_.failureMessage(*changed.error)};
-    return std::move(*changed.value);
+    if (!changed.hasValue())
+        return {std::nullopt, std::nullopt,
+                changed.whyNot([this](const RunTimeError &error) { return file_.failureMessage(error); },
+                               [this](bool committed) { return file_.lateMessage(committed); },
+                               [] { return QStringLiteral("Il programma si chiude."); })};
+    return *std::move(changed).value();
 }
 
 void PumpList::deletePump(const std::string &code)

@@ -43,6 +43,17 @@ bool JobState::abandon()
 CurrentJob::CurrentJob(std::shared_ptr<JobState> state) : previous_(std::exchange(current, std::move(state))) {}
 CurrentJob::~CurrentJob() { current = std::move(previous_); }
 
+std::optional<RunTimeError> runGuarded(std::shared_ptr<JobState> state, const std::function<void()> &work)
+{
+    const CurrentJob job(std::move(state));
+    try {
+        work();
+    } catch (...) {
+        return failureOf(std::current_exception());
+    }
+    return std::nullopt;
+}
+
 bool commit() { return !current || current->commit(); }
 bool abandoned() { return current && current->abandoned(); }
 

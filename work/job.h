@@ -1,8 +1,9 @@
 // One job of work that runs off the window's thread, as its waiting side and
 // the job itself see it.
-// - Its guard: whatever the job throws becomes a RunTimeError with a code and
-//   an Italian description (failureOf()), told to whoever waits for it, so no
-//   exception ever crosses a thread or leaves a Qt event handler.
+// - Its guard (runGuarded(), the one every thread of work/ runs a job in):
+//   whatever the job throws becomes a RunTimeError with a code and an Italian
+//   description (failureOf()), told to whoever waits for it, so no exception
+//   ever crosses a thread or leaves a Qt event handler.
 // - Its end: a waiting side that reaches its deadline abandons the job. The
 //   job goes on where it is stuck (nothing can stop a system call), but before
 //   its effect reaches the world (a file takes its name, a page goes to the
@@ -13,7 +14,9 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "numtext/runtimeerror.h"
 
@@ -50,6 +53,11 @@ public:
 private:
     std::shared_ptr<JobState> previous_;
 };
+
+// Runs work on this thread as the job of state (commit() and abandoned()
+// answer for it meanwhile): the error it failed with, if it threw, as
+// failureOf() makes it; nothing when it returned.
+std::optional<RunTimeError> runGuarded(std::shared_ptr<JobState> state, const std::function<void()> &work);
 
 // Inside a job: JobState::commit() of the job this thread runs; true outside
 // any job (nobody waits with a deadline there).

@@ -1,6 +1,7 @@
 #include "work/offthread.h"
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <condition_variable>
 #include <mutex>
@@ -28,6 +29,22 @@ void workEnds()
         --workUnderWay;
     }
     workEnded.notify_all();
+}
+
+void runJobOffThread(QObject *context, std::function<void()> work, JobDone done, std::shared_ptr<JobState> state)
+{
+    auto failure = std::make_shared<std::optional<RunTimeError>>();
+    workStarts();
+    QThread *thread = QThread::create([work = std::move(work), failure, state = std::move(state)] {
+        *failure = runGuarded(state, work);
+        workEnds();
+    });
+    // Emitted on the new thread: done is queued to context's thread, and
+    // dropped with context.
+    QObject::connect(thread, &QThread::finished, context,
+                     [failure, done = std::move(done)] { done(std::move(*failure)); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 }  // namespace detail

@@ -7,17 +7,20 @@
 // never sees it hang. User input waits in the queue until the loop ends.
 //
 // Every job is guarded (work/job.h): what it throws comes back as its error,
-// never as an exception on another thread. Every wait for a job has a
-// deadline; a job whose deadline passes is abandoned and keeps only its own
-// thread.
+// never as an exception on another thread. Every wait for a job is the one
+// of this file (awaitOffThread(), and WorkThread::await() on a thread that
+// stays): it has a deadline, a job whose deadline passes is abandoned and
+// keeps only its own thread, and it answers with an Answer: the job's value,
+// or why there is none (the job failed, it did not answer in time, the
+// program ends), which the caller turns into its own words with whyNot().
 #pragma once
 
 #include <QObject>
-#include <QThread>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "numtext/runtimeerror.h"
 #include "work/job.h"
@@ -70,14 +73,101 @@ struct Outcome {
     std::optional<RunTimeError> error;
 };
 
-// What a wait for a job gave.
+// What a wait for a job gave: the value the job returned, or why there is
+// none. Every wait for a job answers with one; whoever waits another way
+// (for a signal) makes one from what its wait gave.
 template <class Result>
-struct Answer {
-    Waited waited = Waited::ProgramEnds;
-    std::optional<Result> value;        // Done: what the job returned
-    std::optional<RunTimeError> error;  // Done: the error the job failed with
-    bool committed = false;             // TimedOut: the job had committed its effect, which may still come
+class Answer {
+public:
+    // When waited is Done, the job's outcome: its error if it has one, else
+    // its value (an outcome with neither is taken as an internal error).
+    // When TimedOut, committed: the job had committed its effect, which may
+    // still come.
+    explicit Answer(Waited waited, Outcome<Result> outcome = {}, bool committed = false)
+        : waited_(waited), committed_(waited == Waited::TimedOut && committed)
+    {
+        if (waited != Waited::Done)
+            return;
+        if (outcome.error)
+            error_ = std::move(outcome.error);
+        else if (outcome.value)
+            value_ = std::move(outcome.value);
+        else
+            error_.emplace(errcode::InternalError);
+    }
+
+    bool hasValue() const { return value_.has_value(); }
+    const std::optional<Result> &value() const & { return value_; }
+    std::optional<Result> value() && { return std::move(value_); }
+
+    // For an answer without a value, why not, in the caller's terms: calls
+    // failed(const RunTimeError &) when the job failed with that error,
+    // late(bool committed) when it did not answer by its deadline
+    // (committed: it had committed its effect, which may still come), or
+    // ends() when the program's event loop ended meanwhile (the program
+    // ends: there is nobody left to tell), and returns what it returns.
+    template <class Failed, class Late, class Ends>
+    std::invoke_result_t<Ends> whyNot(Failed &&failed, Late &&late, Ends &&ends) const
+    {
+        Q_ASSERT(!hasValue());
+        switch (waited_) {
+        case Waited::TimedOut: return late(committed_);
+        case Waited::ProgramEnds: return ends();
+        case Waited::Done: break;
+        }
+        return failed(*error_);
+    }
+
+private:
+    Waited waited_;
+    bool committed_;
+    std::optional<Result> value_;
+    std::optional<RunTimeError> error_;
 };
+
+// What a thread of work/ says when a job has run, on its waiting side's
+// thread: the error the job failed with, if any.
+using JobDone = std::function<void(std::optional<RunTimeError>)>;
+
+namespace detail {
+
+// Runs work on a thread of its own, in the guard of every job (work/job.h),
+// and calls done on context's thread once it has run. Nothing ever waits
+// for that thread: work that never ends keeps only its own thread, and done
+// is dropped once context is gone.
+void runJobOffThread(QObject *context, std::function<void()> work, JobDone done, std::shared_ptr<JobState> state);
+
+// The one wait for a job: start(context, work, done, state) hands the job
+// to its thread and calls done on context's thread once it has run. Waits
+// for it (waitFor) at most deadline; past it the job is abandoned, and
+// leave() lets its thread go.
+template <class Result, class Start>
+Answer<Result> awaitJob(Start &&start, std::function<Result()> work, std::chrono::milliseconds deadline,
+                        const std::function<void()> &leave = {})
+{
+    Awaited awaited;
+    auto state = std::make_shared<JobState>();
+    auto value = std::make_shared<std::optional<Result>>();
+    Outcome<Result> outcome;
+    start(
+        &awaited, [work = std::move(work), value] { value->emplace(work()); },
+        // On this thread, once the job has run: only then is its value read.
+        [&outcome, &awaited, value](std::optional<RunTimeError> error) {
+            outcome = {std::move(*value), std::move(error)};
+            awaited.done();
+        },
+        state);
+    const Waited waited = waitFor(awaited, deadline);
+    bool committed = false;
+    if (waited == Waited::TimedOut) {
+        committed = !state->abandon();
+        if (leave)
+            leave();
+    }
+    return Answer<Result>(waited, std::move(outcome), committed);
+}
+
+}  // namespace detail
 
 // Runs work on a thread of its own and hands its outcome to done on
 // context's thread. Nothing ever waits for that thread: work that never ends
@@ -87,25 +177,13 @@ template <class Result>
 void runOffThread(QObject *context, std::function<Result()> work, std::function<void(Outcome<Result>)> done,
                   std::shared_ptr<JobState> state = std::make_shared<JobState>())
 {
-    auto outcome = std::make_shared<Outcome<Result>>();
-    detail::workStarts();
-    QThread *thread = QThread::create([work = std::move(work), outcome, state = std::move(state)] {
-        {
-            const CurrentJob job(state);
-            try {
-                outcome->value.emplace(work());
-            } catch (...) {
-                outcome->error.emplace(failureOf(std::current_exception()));
-            }
-        }
-        detail::workEnds();
-    });
-    // Emitted on the new thread: done is queued to context's thread, and
-    // dropped with context.
-    QObject::connect(thread, &QThread::finished, context,
-                     [outcome, done = std::move(done)] { done(std::move(*outcome)); });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    auto value = std::make_shared<std::optional<Result>>();
+    detail::runJobOffThread(
+        context, [work = std::move(work), value] { value->emplace(work()); },
+        [value, done = std::move(done)](std::optional<RunTimeError> error) {
+            done({std::move(*value), std::move(error)});
+        },
+        std::move(state));
 }
 
 // Runs work on a thread of its own and waits for it (waitFor), at most
@@ -113,21 +191,7 @@ void runOffThread(QObject *context, std::function<Result()> work, std::function<
 template <class Result>
 Answer<Result> awaitOffThread(std::function<Result()> work, std::chrono::milliseconds deadline)
 {
-    Awaited awaited;
-    Answer<Result> answer;
-    auto state = std::make_shared<JobState>();
-    runOffThread<Result>(
-        &awaited, std::move(work),
-        [&](Outcome<Result> outcome) {
-            answer.value = std::move(outcome.value);
-            answer.error = std::move(outcome.error);
-            awaited.done();
-        },
-        state);
-    answer.waited = waitFor(awaited, deadline);
-    if (answer.waited == Waited::TimedOut)
-        answer.committed = !state->abandon();
-    return answer;
+    return detail::awaitJob<Result>(detail::runJobOffThread, std::move(work), deadline);
 }
 
 // At the program's end, after its event loop: waits at most deadline for

@@ -32,8 +32,7 @@ void WorkThread::leaveBehind()
     underWay_ = std::make_shared<int>(0);
 }
 
-void WorkThread::run(QObject *context, std::function<void()> work,
-                     std::function<void(std::optional<RunTimeError>)> done, std::shared_ptr<JobState> state)
+void WorkThread::run(QObject *context, std::function<void()> work, JobDone done, std::shared_ptr<JobState> state)
 {
     if (!thread_) {
         thread_ = new QThread;
@@ -60,14 +59,7 @@ void WorkThread::run(QObject *context, std::function<void()> work,
     detail::workStarts();
     QMetaObject::invokeMethod(worker_,
                               [worker = worker_, call, failure, state = std::move(state), work = std::move(work)] {
-                                  {
-                                      const CurrentJob job(state);
-                                      try {
-                                          work();
-                                      } catch (...) {
-                                          failure->emplace(failureOf(std::current_exception()));
-                                      }
-                                  }
+                                  *failure = runGuarded(state, work);
                                   detail::workEnds();
                                   emit worker->finished(call);
                               });

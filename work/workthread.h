@@ -1,9 +1,10 @@
 // A thread that stays between calls, for work that one caller awaits at a
 // time and that is better done where it was done before (fonts, printer
 // support and their caches stay loaded there; the pumps' file is changed
-// one change at a time). Started by the first call. A call whose waiting
-// side reaches its deadline leaves the thread behind (leaveBehind()): it ends
-// by itself once that call returns, and the next call starts a new thread.
+// one change at a time). Started by the first call, and waited for with the
+// one wait of work/offthread.h (await()). A call whose waiting side reaches
+// its deadline leaves the thread behind (leaveBehind()): it ends by itself
+// once that call returns, and the next call starts a new thread.
 // Going away it ends its thread, which has nothing to do then; only when the
 // program's event loop ends during a call (a close of the window waits for
 // the print, but QCoreApplication::exit does not) is the thread left to end
@@ -39,10 +40,10 @@ public:
     WorkThread(const WorkThread &) = delete;
     WorkThread &operator=(const WorkThread &) = delete;
 
-    // Runs work there (as the job of state) and returns at once; done runs
-    // on context's thread once work has returned, with the error it failed
-    // with, if any, unless context is gone by then.
-    void run(QObject *context, std::function<void()> work, std::function<void(std::optional<RunTimeError>)> done,
+    // Runs work there (as the job of state, in the guard of every job:
+    // work/job.h) and returns at once; done runs on context's thread once
+    // work has run, unless context is gone by then.
+    void run(QObject *context, std::function<void()> work, JobDone done,
              std::shared_ptr<JobState> state = std::make_shared<JobState>());
 
     // Gives up the thread with the call under way: it ends by itself once
@@ -54,27 +55,11 @@ public:
     template <class Result>
     Answer<Result> await(std::function<Result()> work, std::chrono::milliseconds deadline)
     {
-        Awaited awaited;
-        auto state = std::make_shared<JobState>();
-        auto value = std::make_shared<std::optional<Result>>();
-        Answer<Result> answer;
-        run(
-            &awaited, [work = std::move(work), value] { value->emplace(work()); },
-            [&](std::optional<RunTimeError> error) {
-                answer.error = std::move(error);
-                awaited.done();
+        return detail::awaitJob<Result>(
+            [this](QObject *context, std::function<void()> job, JobDone done, std::shared_ptr<JobState> state) {
+                run(context, std::move(job), std::move(done), std::move(state));
             },
-            state);
-        answer.waited = waitFor(awaited, deadline);
-        switch (answer.waited) {
-        case Waited::Done: answer.value = std::move(*value); break;
-        case Waited::TimedOut:
-            answer.committed = !state->abandon();
-            leaveBehind();
-            break;
-        case Waited::ProgramEnds: break;
-        }
-        return answer;
+            std::move(work), deadline, [this] { leaveBehind(); });
     }
 
 private:

@@ -9,8 +9,8 @@
 // - KeepingTarget (print/pagecapture.cpp): keeps the page for the print
 //   preview and the copy of the tables, and hands it nowhere.
 // The two queue targets share QueueTarget (queuetarget.h). The composer
-// (print/pagecomposer.h) hands each page to one of them as a print job
-// (print/printjob.h); which one is chosen per print.
+// (print/pagecomposer.h) hands each page to one of them on its hand-over
+// thread (work/workthread.h); which one is chosen per print.
 #pragma once
 
 #include <chrono>
