@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "catalogue/pumpfile.h"
+#include "form/titles.h"
 #include "print/defaultprinter.h"
 #include "print/pagecomposer.h"
 #include "print/printer.h"
@@ -109,7 +110,7 @@ std::optional<QString> QtServices::chooseExportFile(const QString &suggested)
 {
     // The dialog itself reads the folder: the name alone is no wait.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(dialogParent(), QStringLiteral("Esporta pompe"), QDir(folder).filePath(suggested), kCsvFilter);
+    QFileDialog dialog(dialogParent(), QString::fromUtf8(titles::kExportPumps), QDir(folder).filePath(suggested), kCsvFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
@@ -120,7 +121,7 @@ std::optional<QString> QtServices::chooseExportFile(const QString &suggested)
 
 std::optional<QString> QtServices::chooseImportFile()
 {
-    QFileDialog dialog(dialogParent(), QStringLiteral("Importa pompe"), QString(), kCsvFilter);
+    QFileDialog dialog(dialogParent(), QString::fromUtf8(titles::kImportPumps), QString(), kCsvFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include "form/titles.h"
 #include "platform/services.h"
 
 namespace rotamet::help {
@@ -50,7 +51,7 @@ QString AboutBox::qtText()
 AboutBox::AboutBox(PlatformServices &services, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgInformazioni"));
-    setWindowTitle(QStringLiteral("Informazioni su Rotamet"));
+    setWindowTitle(QString::fromUtf8(titles::kAbout));
 
     auto *title
         = label("lblTitolo", QStringLiteral("<b>Rotamet</b> — tempi di camma delle pompe common rail CP4"), this);

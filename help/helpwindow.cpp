@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "form/titles.h"
 #include "help/topics.h"
 
 namespace rotamet::help {
@@ -45,8 +46,8 @@ QString pageOf(const QUrl &url) { return url.fileName(); }
 HelpWindow::HelpWindow(QWidget *mainWindow) : QDialog(mainWindow, Qt::Window)
 {
     setObjectName(QStringLiteral("frmGuida"));
-    setWindowTitle(QStringLiteral("Guida di Rotamet"));
-    setAccessibleName(QStringLiteral("Guida di Rotamet"));
+    setWindowTitle(QString::fromUtf8(titles::kHelp));
+    setAccessibleName(QString::fromUtf8(titles::kHelp));
 
     back_ = button("cmdIndietro", QStringLiteral("◀ &Indietro"), QStringLiteral("Indietro"), this);
     forward_ = button("cmdAvanti", QStringLiteral("&Avanti ▶"), QStringLiteral("Avanti"), this);
