@@ -241,7 +241,10 @@ void FrmMain::setOptionValue(int index)
 void FrmMain::cmdCalcola_Click()
 {
     ++calculationRuns_;
+    ++runsUnderWay_;
     calc::Calcola(*this);
+    if (--runsUnderWay_ == 0)
+        writeHeldAngle();
 }
 
 void FrmMain::cmdStampa_Click() { printChoices_->print(); }
@@ -330,8 +333,27 @@ TextBox *FrmMain::field(calc::Field f) const
     return ui.txtMillimetri;
 }
 
-std::string FrmMain::fieldText(calc::Field f) { return ss(field(f)->text()); }
-void FrmMain::setFieldText(calc::Field f, const std::string &text) { field(f)->setText(qs(text)); }
+std::string FrmMain::fieldText(calc::Field f)
+{
+    if (f == calc::Field::Angolo && heldAngle_)
+        return *heldAngle_;
+    return ss(field(f)->text());
+}
+
+void FrmMain::setFieldText(calc::Field f, const std::string &text)
+{
+    if (f == calc::Field::Angolo && runsUnderWay_ > 0)
+        heldAngle_ = text;
+    else
+        field(f)->setText(qs(text));
+}
+
+void FrmMain::writeHeldAngle()
+{
+    if (heldAngle_)
+        ui.txtAngolo->setText(qs(*std::exchange(heldAngle_, std::nullopt)));
+}
+
 void FrmMain::setSpeedSelection(int start, int length) { ui.txtGiriMinuto->setSelection(start, length); }
 std::string FrmMain::valueCaption(int index) { return ss(ui.lblValori.at(index)->text()); }
 void FrmMain::setValueCaption(int index, const std::string &text) { ui.lblValori.at(index)->setText(qs(text)); }
@@ -363,6 +385,7 @@ void FrmMain::setCommandCaption(int index, const std::string &text) { ui.lblComa
 
 void FrmMain::showBox(const std::string &text, const std::string &title, BoxIcon icon)
 {
+    writeHeldAngle();
     printChoices_->takeHeldClose();
     services_.messageBox(qs(text), qs(title), icon);
 }
@@ -383,7 +406,11 @@ void FrmMain::showWarningBox(const std::string &text, const std::string &title)
 }
 
 std::string FrmMain::pumpCode() { return ss(ui.cboCodice->currentText()); }
-void FrmMain::processPendingEvents() { services_.processEvents(); }
+void FrmMain::processPendingEvents()
+{
+    writeHeldAngle();
+    services_.processEvents();
+}
 print::Printer &FrmMain::printer() { return services_.printer(); }
 std::string FrmMain::todayShortDate() { return ss(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))); }
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "calc/formview.h"
 #include "window/formcontrols.h"
@@ -108,6 +110,7 @@ private:
     // Each result label's accessible name: the caption beside it.
     void nameResults();
     TextBox *field(calc::Field field) const;
+    void writeHeldAngle();
     void showBox(const std::string &text, const std::string &title, BoxIcon icon);
 
     PlatformServices &services_;
@@ -119,6 +122,11 @@ private:
     std::unique_ptr<help::Help> help_;  // F1, in every window of the program
     QString startUpMessage_;  // about the pumps' file, shown by load()
     int calculationRuns_ = 0;
+    // A run writes the angle field twice (without its degree sign, then
+    // formatted): the text is held and written once, when the outermost run
+    // ends or a box shows, so the field repaints only for a real change.
+    int runsUnderWay_ = 0;
+    std::optional<std::string> heldAngle_;
     bool lookUpAfterFirstPaint_ = false;  // set by load()
 };
 
