@@ -1,7 +1,9 @@
 // The window's speed, each against what a Qt program could not do faster:
 // - one calculation run, and one keystroke in the speed field until every
 //   label holds its new figure (and until the window has repainted), also
-//   with 0 and 500 PDF pages of today in the documents folder;
+//   with 0 and 500 PDF pages of today in the documents folder, and against
+//   the floor: the same window with no logic, where a keystroke writes only
+//   what Rotamet's keystroke changes;
 // - one printed page to PDF through the window and the real printer, against
 //   the same texts drawn on a PDF page with QPainter directly;
 // - start-up until the window is on the screen, and the peak memory, of the
@@ -14,6 +16,7 @@
 #include "support/recordingprinter.h"
 #include "support/recordingservices.h"
 #include "tests/support/environmentsetting.h"
+#include "window/designwidgets.h"
 #include "window/frmmain.h"
 #include "window/mainform.h"
 #include "window/textbox.h"
@@ -22,6 +25,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -32,6 +36,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -180,6 +186,149 @@ double millisecondsOf(const std::function<void()> &work)
     work();
     return double(timer.nsecsElapsed()) / 1e6;
 }
+
+// ---------------------------------------------------------------- the keystroke's floor
+
+// What the window shows, by object name: a label's text, every widget's
+// tooltip and geometry.
+struct Shown {
+    QString text, toolTip;
+    QRect geometry;
+    bool operator==(const Shown &) const = default;
+};
+std::map<QString, Shown> shownBy(const QWidget &window)
+{
+    std::map<QString, Shown> shown;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        auto *label = qobject_cast<QLabel *>(w);
+        shown[w->objectName()] = {label ? label->text() : QString(), w->toolTip(), w->geometry()};
+    }
+    return shown;
+}
+
+// One digit typed into Rotamet's speed field over its last one, as in
+// keystrokes(), and the window repainted.
+void rotametKeystroke(rotamet::TextBox &box, char digit)
+{
+    box.setSelection(3, 1);
+    QTest::keyClick(&box, digit);
+    QCoreApplication::processEvents();
+}
+
+// The floor of that keystroke: the very window with no logic (the design's
+// widgets, as bench/startup_floor.cpp builds them, with Rotamet's entry
+// fields, whose key hook here passes every key), where the digit typed
+// writes, with no calculation, exactly what it changes in Rotamet's window
+// (taken from that window for the speeds 1001 and 1002), and the window
+// repaints.
+class FloorWindow {
+public:
+    explicit FloorWindow(rotamet::TextBox &speed)
+    {
+        rotamet::design::setUpWindow(window_);
+        const rotamet::design::Controls built = rotamet::design::buildControls(
+            window_, [](const rotamet::design::Control &, QWidget *parent) { return new rotamet::TextBox(parent); });
+        box_ = built.get<rotamet::TextBox>("txtGiriMinuto");
+        box_->onKeyPress = [](int &) {};
+        QWidget &rotamet = *speed.window();
+        std::map<QString, Shown> shown[2];
+        for (int i = 0; i < 2; ++i) {
+            speed.setText(i == 0 ? "1001" : "1002");
+            shown[i] = shownBy(rotamet);
+        }
+        for (const auto &[name, first] : shown[0]) {
+            const Shown &second = shown[1][name];
+            if (first == second)
+                continue;
+            auto *widget = window_.findChild<QWidget *>(name);
+            if (!widget)
+                continue;
+            changes_.push_back({widget, {first, second}});
+            write(changes_.back(), 1);
+        }
+        box_->setText("1000");
+        window_.show();
+        if (!QTest::qWaitForWindowExposed(&window_))
+            qWarning("floor window not exposed");
+        box_->setFocus();
+    }
+    bool changesSomething() const { return !changes_.empty(); }
+
+    void keystroke(char digit)
+    {
+        box_->setSelection(3, 1);
+        QTest::keyClick(box_, digit);
+        const int shown = digit == '1' ? 0 : 1;
+        for (const Change &change : changes_)
+            write(change, shown);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    struct Change {
+        QWidget *widget;
+        Shown shown[2];
+    };
+    static void write(const Change &change, int which)
+    {
+        const Shown &to = change.shown[which], &from = change.shown[1 - which];
+        if (to.text != from.text)
+            static_cast<QLabel *>(change.widget)->setText(to.text);
+        if (to.toolTip != from.toolTip)
+            change.widget->setToolTip(to.toolTip);
+        if (to.geometry != from.geometry)
+            change.widget->setGeometry(to.geometry);
+    }
+
+    QWidget window_;
+    rotamet::TextBox *box_ = nullptr;
+    std::vector<Change> changes_;
+};
+
+// The floor alone, as Window_KeystrokeRepainted measures Rotamet's window
+// alone (Rotamet's window, whose texts it takes, is gone by then).
+void Window_KeystrokeFloor(benchmark::State &state)
+{
+    needApplication();
+    std::unique_ptr<FloorWindow> floor;
+    {
+        Window w;
+        floor = std::make_unique<FloorWindow>(*w.form.findChild<rotamet::TextBox *>("txtGiriMinuto"));
+    }
+    if (!floor->changesSomething())
+        state.SkipWithError("a keystroke changes nothing");
+    char digit = '1';
+    for (auto _ : state) {
+        floor->keystroke(digit);
+        digit = digit == '1' ? '2' : '1';
+    }
+}
+BENCHMARK(Window_KeystrokeFloor);
+
+// A keystroke in the speed field, the window repainted, in turns with its
+// floor: x_baseline is Rotamet's keystroke over the floor's.
+void Window_KeystrokeAgainstFloor(benchmark::State &state)
+{
+    needApplication();
+    Window w;
+    auto *box = w.form.findChild<rotamet::TextBox *>("txtGiriMinuto");
+    FloorWindow floor(*box);
+    if (!floor.changesSomething())
+        state.SkipWithError("a keystroke changes nothing");
+    box->setText("1000");
+    box->setFocus();
+    char digit = '1';
+    inTurns(
+        state, [&] { return millisecondsOf([&] { rotametKeystroke(*box, digit); }); },
+        [&] {
+            const double ms = millisecondsOf([&] { floor.keystroke(digit); });
+            digit = digit == '1' ? '2' : '1';
+            return ms;
+        });
+}
+BENCHMARK(Window_KeystrokeAgainstFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- the page
 

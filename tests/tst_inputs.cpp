@@ -72,6 +72,7 @@ private slots:
     void clearingTheSpeedLeavesZeroSelectedAfterTwoRuns();
     void focusSelectsTheWholeSpeed();
     void enterInAConversionFieldRunsTheCalculation();
+    void aRunRewritesTheAngleFieldWhole();
     void clipboardShortcutsAreDiscardedButPasteIsBounded();
     void pasteFromTheContextMenuIsBoundedAndOneLine_data();
     void pasteFromTheContextMenuIsBoundedAndOneLine();
@@ -229,6 +230,30 @@ void TestInputs::enterInAConversionFieldRunsTheCalculation()
     QTest::keyClick(w.ui.txtMillisecondi, Qt::Key_Enter);
     QCOMPARE(w.ui.lblValori[11]->text(), QString("6,0°"));
     QCOMPARE(w.ui.lblValori[11]->toolTip(), QString("Angolo corrispondente a 1 ms di comando elettrico"));
+}
+
+// A run rewrites the angle field whole: without its degree sign while the
+// run's box is open (an angle that is no number), and with the caret at the
+// end and nothing selected even when the text stays the same.
+void TestInputs::aRunRewritesTheAngleFieldWhole()
+{
+    Window w;
+    TextBox *box = w.ui.txtAngolo;
+    QStringList shownWithTheBox;
+    w.services.onBox = [&](const RecordingServices::Box &) { shownWithTheBox << box->text(); };
+    box->setText("x°");
+    QTest::mouseClick(w.ui.cmdCalcola, Qt::LeftButton);
+    QCOMPARE(shownWithTheBox, QStringList{"x"});
+    QCOMPARE(box->text(), QString("x"));
+
+    w.services.onBox = nullptr;
+    box->setText("7,0°");
+    box->setFocus();
+    box->setSelection(1, 2);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), QString("7,0°"));
+    QVERIFY(!box->hasSelectedText());
+    QCOMPARE(box->cursorPosition(), 4);
 }
 
 void TestInputs::clipboardShortcutsAreDiscardedButPasteIsBounded()

@@ -29,6 +29,7 @@
 #include "numtext/runtimeerror.h"
 #include "print/defaultprinter.h"
 #include "print/linux/printsupport.h"
+#include "print/pagecomposer.h"
 #include "print/system/printsupport.h"
 #include "print/targets/pdffoldertarget.h"
 #include "support/controls.h"
@@ -43,8 +44,21 @@ using namespace rotamet;
 
 namespace {
 
+// The program's own services, noting also each answer that reaches the
+// window's own printer lookup (the tooltip it writes then).
+struct LookupServices : NotedBoxes {
+    int windowAnswers = 0;
+    void lookUpPrinter(QObject *context, std::function<void()> answered) override
+    {
+        NotedBoxes::lookUpPrinter(context, [this, answered = std::move(answered)] {
+            answered();
+            ++windowAnswers;
+        });
+    }
+};
+
 struct Window {
-    NotedBoxes services;
+    LookupServices services;
     FrmMain form{services};
     Controls ui{form};
     void open()
@@ -53,6 +67,11 @@ struct Window {
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
     QString tooltip() const { return ui.cmdStampa->toolTip(); }
+    // The lookup that the window and every print ask.
+    print::DefaultPrinter &lookup()
+    {
+        return *dynamic_cast<print::PageComposer &>(services.printer()).defaultPrinter();
+    }
 };
 
 // A print server that takes the connection and never answers: a Unix socket
@@ -109,14 +128,18 @@ private:
     std::vector<int> held_;
 };
 
-struct PaintCounter : QObject {
-    explicit PaintCounter(int *count) : count_(count) {}
+// Counts the events of one type that reach the objects it filters.
+struct EventCounter : QObject {
+    explicit EventCounter(QEvent::Type type) : type_(type) {}
     bool eventFilter(QObject *, QEvent *event) override
     {
-        *count_ += event->type() == QEvent::Paint;
+        count += event->type() == type_;
         return false;
     }
-    int *count_;
+    int count = 0;
+
+private:
+    QEvent::Type type_;
 };
 
 bool loaded(const char *library)
@@ -258,8 +281,10 @@ void TestPrinterLookup::printPressedBeforeTheLookupAnswered()
     QCOMPARE(w.services.boxes[0].text, "Stampa effettuata su '" + name + "'");
     QCOMPARE(w.tooltip(), kNoPrinter + name + " cups-pdf:/");
     QCOMPARE(w.ui.txtGiriMinuto->text(), QString("1000"));
-    // The answer the window was waiting for changes nothing more.
-    QTest::qWait(200);
+    // The answer the window was waiting for (the print's, or one asked
+    // after it) changes nothing more.
+    QTRY_COMPARE(w.services.windowAnswers, 1);
+    QVERIFY(!w.lookup().underWay());
     QCOMPARE(w.tooltip(), kNoPrinter + name + " cups-pdf:/");
 }
 
@@ -284,7 +309,9 @@ void TestPrinterLookup::aPrintServerThatNeverAnswersLeavesTypingFree()
     speed->selectAll();
     QTest::keyClicks(speed, "2500");
     QCOMPARE(w.ui.lblValori[0]->text(), QString("41,67"));
-    QTest::qWait(300);
+    // Typed while the question hangs, unanswered.
+    QVERIFY(w.lookup().underWay());
+    QCOMPARE(w.lookup().answers(), 0);
     QCOMPARE(w.tooltip(), kNoPrinter);
     QTest::keyClick(speed, Qt::Key_Backspace);
     QCOMPARE(w.ui.lblValori[0]->text(), QString("4,17"));
@@ -292,9 +319,9 @@ void TestPrinterLookup::aPrintServerThatNeverAnswersLeavesTypingFree()
     // A print cannot wait for ever on the server, and while it waits the
     // window's timers tick and it repaints; at the end the user is told.
     const QStringList before = windowTexts(w.form);
-    int ticks = 0, paints = 0;
-    PaintCounter counter(&paints);
-    w.form.installEventFilter(&counter);
+    int ticks = 0;
+    EventCounter paints(QEvent::Paint);
+    w.form.installEventFilter(&paints);
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++ticks;
@@ -309,7 +336,7 @@ void TestPrinterLookup::aPrintServerThatNeverAnswersLeavesTypingFree()
     QVERIFY2(waited < print::DefaultPrinter::kLookupTimeout.count() + 5000, qPrintable(QString::number(waited)));
     // About one tick each 50 ms; before, a single one in the whole wait.
     QVERIFY2(ticks > waited / 50 / 4, qPrintable(QString("%1 ticks in %2 ms").arg(ticks).arg(waited)));
-    QVERIFY2(paints > ticks / 4, qPrintable(QString("%1 paints, %2 ticks").arg(paints).arg(ticks)));
+    QVERIFY2(paints.count > ticks / 4, qPrintable(QString("%1 paints, %2 ticks").arg(paints.count).arg(ticks)));
     QCOMPARE(w.services.boxes.size(), 1);
     QCOMPARE(w.services.boxes[0].title, QString("Stampa scala"));
     QCOMPARE(w.services.boxes[0].text, QString("La pagina non è stata stampata.\nIl server di stampa non risponde"));
@@ -321,9 +348,13 @@ void TestPrinterLookup::aPrintServerThatNeverAnswersLeavesTypingFree()
     QCOMPARE(w.ui.lblValori[0]->text(), QString("16,67"));
 
     // The server goes away and the question that waited ends: the print
-    // gave it up, so its late answer changes nothing.
+    // gave it up, so its late answer, a queued call to the lookup (as every
+    // job's outcome, work/offthread.h), changes nothing once delivered.
+    EventCounter lateAnswer(QEvent::MetaCall);
+    w.lookup().installEventFilter(&lateAnswer);
     silent.close();
-    QTest::qWait(2000);
+    QTRY_VERIFY(lateAnswer.count > 0);
+    QCOMPARE(w.lookup().answers(), 0);
     QCOMPARE(w.tooltip(), kNoPrinter);
     QVERIFY(w.services.boxes.size() == 1);
 }
@@ -399,8 +430,11 @@ void TestPrinterLookup::aSlowDocumentsFolderIsNoSilentPrintServer()
 
     Window w;
     w.open();
-    QTRY_VERIFY(checks > 0);  // the lookup has answered; the name is being searched
-    QTest::qWait(300);
+    // The lookup has answered, and the search for the name that its answer
+    // started is held: the window has not been told, its tooltip waits.
+    QTRY_VERIFY(checks > 0);
+    QCOMPARE(w.lookup().answers(), 1);
+    QCOMPARE(w.services.windowAnswers, 0);
     QCOMPARE(w.tooltip(), kNoPrinter);
 
     // Held beyond the lookup's own deadline, then let go.

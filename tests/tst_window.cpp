@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include "form/design.h"
 #include "support/calculationruns.h"
@@ -53,6 +55,8 @@ class TestWindow : public QObject {
     Q_OBJECT
 private slots:
     void everyDesignControlIsBuiltWhereTheDesignPutsIt();
+    void designTwipsBecomePixels_data();
+    void designTwipsBecomePixels();
     void designSpotChecks();
     void tabOrderFollowsTheDesign();
     void startUp();
@@ -91,11 +95,36 @@ void TestWindow::everyDesignControlIsBuiltWhereTheDesignPutsIt()
         QVERIFY2(widget, qPrintable(name));
         if (c.kind == design::Kind::Line || qstrcmp(c.name, "Shape2") == 0)
             continue;
-        QCOMPARE(widget->geometry(),
-                 QRect(qRound(c.left / 15.0), qRound(c.top / 15.0), qRound(c.width / 15.0), qRound(c.height / 15.0)));
+        // Each edge within half a pixel (7.5 twips) of the design's.
+        const QRect g = widget->geometry();
+        for (const auto &[pixels, twips] :
+             {std::pair{g.x(), c.left}, {g.y(), c.top}, {g.width(), c.width}, {g.height(), c.height}})
+            QVERIFY2(std::abs(2 * (15 * pixels - twips)) <= 15, qPrintable(name));
         if (c.toolTip && c.kind != design::Kind::Button && !(qstrcmp(c.name, "lblValori") == 0 && c.index >= 7))
             QCOMPARE(widget->toolTip(), QString::fromUtf8(c.toolTip));
     }
+}
+
+void TestWindow::designTwipsBecomePixels_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("pixels");
+    // 15 twips to the pixel; a part of a pixel goes to the nearest.
+    QTest::newRow("fraMain: 240, 120, 9375 x 6255") << "fraMain" << QRect(16, 8, 625, 417);
+    QTest::newRow("cmdAngUp: 7200, 3300, 375 x 270") << "cmdAngUp" << QRect(480, 220, 25, 18);
+    QTest::newRow("optAlzataGiro(0): 360, 3720, 1695 x 320") << "optAlzataGiro_0" << QRect(24, 248, 113, 21);
+    QTest::newRow("lblEtichetta(9): 4320, 3270, 1935 x 590") << "lblEtichetta_9" << QRect(288, 218, 129, 39);
+    QTest::newRow("lblComando(2) in Frame1: 2880, 1440, 930 x 255") << "lblComando_2" << QRect(192, 96, 62, 17);
+}
+
+void TestWindow::designTwipsBecomePixels()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, pixels);
+    Window w;
+    auto *widget = w.form.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), pixels);
 }
 
 void TestWindow::designSpotChecks()
@@ -265,10 +294,12 @@ void TestWindow::shownWindowIsPlacedByItsFrame()
     QTRY_COMPARE(w.form.frameGeometry().topLeft(), WindowPlacement::placement(QSize(1024, 768), frame.size()));
     QCOMPARE(w.form.size(), QSize(658, 441));
 
-    // Once placed, the window stays where the user moves it.
+    // Once placed, the window stays where the user moves it, also once the
+    // window system has reported the move.
+    QSignalSpy reported(w.form.windowHandle(), &QWindow::xChanged);
     w.form.move(10, 20);
-    QTRY_COMPARE(w.form.frameGeometry().topLeft(), QPoint(10, 20));
-    QTest::qWait(50);
+    const int x = w.form.geometry().x();
+    QTRY_VERIFY(reported.contains(QVariantList{x}));
     QCOMPARE(w.form.frameGeometry().topLeft(), QPoint(10, 20));
 }
 

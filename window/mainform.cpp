@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "calc/calculation.h"
 #include "form/keyrules.h"
@@ -128,7 +130,12 @@ void MainForm::setOptionValue(int index)
 void MainForm::cmdCalcola_Click()
 {
     emit calculating();
-    calc::Calcola(*this);
+    {
+        const QScopedValueRollback running(runsUnderWay_, runsUnderWay_ + 1);
+        calc::Calcola(*this);
+    }
+    if (runsUnderWay_ == 0)
+        writeHeldAngle();
 }
 
 void MainForm::cmdStampa_Click() { emit printAsked(); }
@@ -217,8 +224,26 @@ TextBox *MainForm::field(calc::Field f) const
     return ui.txtMillimetri;
 }
 
-std::string MainForm::fieldText(calc::Field f) { return ss(field(f)->text()); }
-void MainForm::setFieldText(calc::Field f, const std::string &text) { field(f)->setText(qs(text)); }
+std::string MainForm::fieldText(calc::Field f)
+{
+    if (f == calc::Field::Angolo && heldAngle_)
+        return *heldAngle_;
+    return ss(field(f)->text());
+}
+
+void MainForm::setFieldText(calc::Field f, const std::string &text)
+{
+    if (f == calc::Field::Angolo && runsUnderWay_ > 0)
+        heldAngle_ = text;
+    else
+        field(f)->setText(qs(text));
+}
+
+void MainForm::writeHeldAngle()
+{
+    if (heldAngle_)
+        ui.txtAngolo->setText(qs(*std::exchange(heldAngle_, std::nullopt)));
+}
 void MainForm::setSpeedSelection(int start, int length) { ui.txtGiriMinuto->setSelection(start, length); }
 std::string MainForm::valueCaption(int index) { return ss(ui.lblValori.at(index)->text()); }
 void MainForm::setValueCaption(int index, const std::string &text) { ui.lblValori.at(index)->setText(qs(text)); }
@@ -250,6 +275,7 @@ void MainForm::setCommandCaption(int index, const std::string &text) { ui.lblCom
 
 void MainForm::showBox(const std::string &text, const std::string &title, BoxIcon icon)
 {
+    writeHeldAngle();
     emit aboutToShowBox();
     services_.messageBox(qs(text), qs(title), icon);
 }
@@ -270,7 +296,11 @@ void MainForm::showWarningBox(const std::string &text, const std::string &title)
 }
 
 std::string MainForm::pumpCode() { return ss(ui.cboCodice->currentText()); }
-void MainForm::processPendingEvents() { services_.processEvents(); }
+void MainForm::processPendingEvents()
+{
+    writeHeldAngle();
+    services_.processEvents();
+}
 print::Printer &MainForm::printer() { return services_.printer(); }
 std::string MainForm::todayShortDate() { return ss(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))); }
 

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "calc/formview.h"
@@ -101,12 +102,19 @@ private:
     // Each result label's accessible name: the caption beside it.
     void nameResults();
     TextBox *field(calc::Field field) const;
+    void writeHeldAngle();
     void showBox(const std::string &text, const std::string &title, BoxIcon icon);
 
     PlatformServices &services_;
     const FormControls ui;
     PumpList &pumps_;
     QButtonGroup *optionGroup_ = nullptr;
+    // A run writes the angle field twice (without its degree sign, then
+    // formatted): the text is held and written once, when the outermost run
+    // ends, before a box and before events are processed, so the field
+    // repaints only once per run.
+    int runsUnderWay_ = 0;
+    std::optional<std::string> heldAngle_;
 };
 
 }  // namespace rotamet
