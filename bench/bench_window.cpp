@@ -219,7 +219,7 @@ void rotametKeystroke(rotamet::TextBox &box, char digit)
 
 // The floor of that keystroke: the very window with no logic (the design's
 // widgets, as bench/startup_floor.cpp builds them, with Rotamet's entry
-// fields, whose key hook here passes every key), where the digit typed
+// fields, whose key rule here passes every key), where the digit typed
 // writes, with no calculation, exactly what it changes in Rotamet's window
 // (taken from that window for the speeds 1001 and 1002), and the window
 // repaints.
@@ -231,7 +231,7 @@ public:
         const rotamet::design::Controls built = rotamet::design::buildControls(
             window_, [](const rotamet::design::Control &, QWidget *parent) { return new rotamet::TextBox(parent); });
         box_ = built.get<rotamet::TextBox>("txtGiriMinuto");
-        box_->onKeyPress = [](int &) {};
+        box_->setKeyRule(&window_, [](int &) {});
         QWidget &rotamet = *speed.window();
         std::map<QString, Shown> shown[2];
         for (int i = 0; i < 2; ++i) {
