@@ -77,7 +77,10 @@ std::optional<std::size_t> PumpList::shownRow() const { return catalogue_.indexO
 
 bool PumpList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &list_ && event->type() == QEvent::FocusOut
+    // A list that is being destroyed with the window (no longer a combo box
+    // by then) still loses the focus, where the window system has an
+    // activation: that is no leaving, and the list may not be asked.
+    if (watched == &list_ && event->type() == QEvent::FocusOut && qobject_cast<QComboBox *>(watched)
         && focusMovedWithinWindow(*static_cast<QFocusEvent *>(event)))
         emit left();
     return false;
