@@ -292,9 +292,8 @@ void PumpList::importPumps()
             title(titles::kImportPumps), BoxIcon::Information);
         return;
     }
-    importDialog_ = new DlgImporta(services_, shown, std::move(plan), &window_);
-    importDialog_->setAttribute(Qt::WA_DeleteOnClose);
-    DlgImporta *dialog = importDialog_;
+    auto *dialog = new DlgImporta(services_, shown, std::move(plan), &window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &DlgImporta::importChosen, this,
             [this, dialog](const std::vector<bool> &takeTheirs) { applyImport(*dialog, takeTheirs); });
     dialog->open();

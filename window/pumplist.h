@@ -5,7 +5,8 @@
 // shows. Choosing a pump is the window's: the list asks for it with
 // rowChosen, and the window tells it which pump it shows with setShown.
 // A child of the window; its menus and dialogs are the window's children
-// (a widget's parent is a widget), tracked here while they are open.
+// (a widget's parent is a widget); the pump dialog is tracked here while it
+// is open.
 #pragma once
 
 #include <QObject>
@@ -92,7 +93,6 @@ private:
     catalogue::Catalogue catalogue_;
     std::string shown_;
     QPointer<DlgPompa> pumpDialog_;
-    QPointer<DlgImporta> importDialog_;
 };
 
 }  // namespace rotamet
