@@ -85,7 +85,7 @@ RunTimeError PdfFolderTarget::lateError(std::chrono::seconds deadline, bool mayS
 
 std::optional<PrintTarget::Handed> PdfFolderTarget::deliver(const Page &page)
 {
-    PdfPart part(folder_, page);
+    PdfPart part(folder_, page, PdfPart::Folder::Make);  // the documents folder may be made
     // Another program may take the free name first: the next one then.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::optional<QString> name = nextFile();
