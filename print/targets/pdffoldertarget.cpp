@@ -32,9 +32,11 @@ QString PdfFolderTarget::documentsFolder()
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-QString PdfFolderTarget::suggestedFile()
+QString PdfFolderTarget::suggestedFile(const QString &preferred)
 {
-    QString folder = documentsFolder();
+    QString folder = preferred;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = documentsFolder();
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return PdfFolderTarget(folder).nextFile().value_or(folder);
