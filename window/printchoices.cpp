@@ -260,9 +260,9 @@ void PrintChoices::saveAsPdf()
         [path = *file, folder] {
             if (QFileInfo(folder).isDir())
                 return Chosen{QFileInfo::exists(path), {}};
-            const work::FailureCause cause = work::lastFailureCause();
-            return Chosen{false, cause == work::FailureCause::Unreachable ? work::causeText(cause)
-                                                                         : std::string(work::kNoSuchFolder)};
+            // A folder the system could not look at is no missing folder.
+            const std::string cause = work::causeText(work::lastFailureCause());
+            return Chosen{false, cause.empty() ? std::string(work::kNoSuchFolder) : cause};
         },
         kFolderDeadline);
     if (!folderAnswered(chosen, QStringLiteral("La cartella '%1'").arg(QDir::toNativeSeparators(folder))))

@@ -81,8 +81,8 @@ PdfPart::PdfPart(const QString &folder, const Page &page, Folder missing) : fold
     } else if (!QFileInfo(folder).isDir()) {
         // A folder the system could not look at is no missing folder.
         cause = work::lastFailureCause();
-        throw cause == work::FailureCause::Unreachable ? pathError(folder, cause)
-                                                       : pathError(folder, work::kNoSuchFolder);
+        throw cause == work::FailureCause::Unknown ? pathError(folder, work::kNoSuchFolder)
+                                                   : pathError(folder, cause);
     }
     for (int attempt = 0; attempt < 100 && !created_; ++attempt) {
         const QString name = QString(".Rotamet-%1.pdf").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
