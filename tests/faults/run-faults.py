@@ -188,10 +188,11 @@ class Run:
 
 
 def read_settings(scenario):
-    """The settings file's bytes; None when there is none."""
+    """The settings file's bytes, with the scenario's folder named <base> (it
+    remembers a folder of the run's own); None when there is none."""
     try:
         with open(scenario.settings, "rb") as f:
-            return f.read()
+            return f.read().replace(scenario.base.encode(), b"<base>")
     except FileNotFoundError:
         return None
 
