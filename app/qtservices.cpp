@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include "catalogue/pumpfile.h"
@@ -106,10 +105,9 @@ namespace {
 const QString kCsvFilter = QStringLiteral("File di pompe CSV (*.csv);;Tutti i file (*)");
 }  // namespace
 
-std::optional<QString> QtServices::chooseExportFile(const QString &suggested)
+std::optional<QString> QtServices::chooseExportFile(const QString &folder, const QString &suggested)
 {
     // The dialog itself reads the folder: the name alone is no wait.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFileDialog dialog(dialogParent(), QString::fromUtf8(titles::kExportPumps), QDir(folder).filePath(suggested), kCsvFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -119,9 +117,9 @@ std::optional<QString> QtServices::chooseExportFile(const QString &suggested)
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> QtServices::chooseImportFile()
+std::optional<QString> QtServices::chooseImportFile(const QString &folder)
 {
-    QFileDialog dialog(dialogParent(), QString::fromUtf8(titles::kImportPumps), QString(), kCsvFilter);
+    QFileDialog dialog(dialogParent(), QString::fromUtf8(titles::kImportPumps), folder, kCsvFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

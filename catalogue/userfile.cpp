@@ -24,7 +24,7 @@ QString openRefusal(const QString &path, work::FailureCause cause)
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir())
         return cause == work::FailureCause::Unreachable ? qs(work::causeText(cause))
-                                                        : QStringLiteral("la cartella non esiste");
+                                                        : QString::fromUtf8(work::kNoSuchFolder);
     if (info.isDir())
         return QStringLiteral("al suo posto c'è una cartella");
     if (cause == work::FailureCause::Unreachable || cause == work::FailureCause::DiskFull)

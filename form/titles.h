@@ -17,10 +17,12 @@ inline constexpr const char *kEditPump = "Modifica pompa";  // also the pump dia
 inline constexpr const char *kDeletePump = "Elimina pompa";
 inline constexpr const char *kExportPumps = "Esporta pompe";  // also the save dialog's
 inline constexpr const char *kImportPumps = "Importa pompe";  // also the import dialog's
+inline constexpr const char *kSheetHeading = "Intestazione del foglio";  // also its dialog's
 
 // Every title a message box may carry.
-inline constexpr std::array kBoxes{kCalculationError, kPrintError, kPrintRun,    kCatalogue,  kAddPump,
-                                   kEditPump,         kDeletePump, kExportPumps, kImportPumps};
+inline constexpr std::array kBoxes{kCalculationError, kPrintError,  kPrintRun,    kCatalogue,
+                                   kAddPump,          kEditPump,    kDeletePump,  kExportPumps,
+                                   kImportPumps,      kSheetHeading};
 
 // Windows and dialogs.
 inline constexpr const char *kPreview = "Anteprima di stampa";

@@ -53,6 +53,9 @@ constexpr Topic kControls[] = {
     {"dlgImporta", "pompe.html#scambio"},
     // The print preview.
     {"frmAnteprima", "stampa.html#anteprima"},
+    // "Intestazione del foglio".
+    {"txtContatto", "stampa.html#intestazione"},
+    {"dlgIntestazione", "stampa.html#intestazione"},
     // The help window and "Informazioni su Rotamet".
     {"frmGuida", "indice.html#uso"},
     {"dlgInformazioni", "indice.html#informazioni"},
@@ -69,6 +72,7 @@ constexpr Topic kBoxes[] = {
     {titles::kDeletePump, "messaggi.html#catalogo-pompe"},
     {titles::kExportPumps, "messaggi.html#esporta-importa"},
     {titles::kImportPumps, "messaggi.html#esporta-importa"},
+    {titles::kSheetHeading, "messaggi.html#intestazione"},
 };
 // clang-format on
 

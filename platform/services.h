@@ -53,14 +53,14 @@ public:
     // cancels.
     virtual std::optional<QString> choosePdfFile(const QString &suggested) = 0;
     // "Esporta pompe…": a save dialog for a pump file (CSV), modal over the
-    // main window, opened on the file name suggested in the user's documents
-    // folder; it asks before a file that exists is replaced. The file
-    // chosen; nothing when the user cancels.
-    virtual std::optional<QString> chooseExportFile(const QString &suggested) = 0;
+    // main window, opened in folder on the file name suggested; it asks
+    // before a file that exists is replaced. The file chosen; nothing when
+    // the user cancels.
+    virtual std::optional<QString> chooseExportFile(const QString &folder, const QString &suggested) = 0;
     // "Importa pompe…": an open dialog for a pump file (CSV) that exists,
-    // modal over the main window. The file chosen; nothing when the user
-    // cancels.
-    virtual std::optional<QString> chooseImportFile() = 0;
+    // modal over the main window, opened in folder. The file chosen; nothing
+    // when the user cancels.
+    virtual std::optional<QString> chooseImportFile(const QString &folder) = 0;
     // A printer for one print to a target the user chose (a printer of the
     // print dialog, a PDF file), beside the system's current printer.
     virtual std::unique_ptr<print::Printer> printerOn(std::shared_ptr<print::PrintTarget> target) = 0;

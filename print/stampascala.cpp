@@ -28,7 +28,15 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kDarkBlue{0, 0, 100};
 constexpr Rgb kPurple{190, 0, 190};
 
-constexpr const char *kContact = "rotamet@example.com";
+// The footer: the date and the program's line, then the workshop's contact
+// when one is set.
+constexpr const char *kFooter = "    -   Progetto rotamet   -   Tempi e gradi di rotazione";
+constexpr const char *kBeforeContact = "   -   ";
+constexpr float kFooterLeft = 1050;
+// Where the footer's line ends at the latest, within the printable width of
+// A4 on a printer with margins up to 7 mm: a contact too long for it (past
+// some 35 characters) is cut with "…", so that it never runs off the page.
+constexpr float kFooterRight = 11100;
 
 using Kind = TableCell::Kind;
 constexpr int kHeader = 0, kSpeeds = 1, kAngles = 2;
@@ -242,6 +250,34 @@ void printAngleTable(FormView &form, Printer &p)
     }
 }
 
+// The footer's text, in the current font: the date, the program's line and
+// the contact (cleaned by catalogue::cleanContact: one line of whole UTF-8
+// characters), cut to end by kFooterRight. No contact: the line ends with
+// the program's, and no separator hangs after it.
+std::string footer(Printer &p, const std::string &date, const std::string &contact)
+{
+    const std::string text = date + kFooter;
+    if (contact.empty())
+        return text;
+    const std::string lead = text + kBeforeContact;
+    const float room = kFooterRight - kFooterLeft;
+    if (p.textWidth(lead + contact) <= room)
+        return lead + contact;
+    std::string cut = contact;
+    while (!cut.empty()) {
+        // The last character off, with the continuation bytes before it.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80)
+            cut.pop_back();
+        if (!cut.empty())
+            cut.pop_back();
+        while (!cut.empty() && cut.back() == ' ')
+            cut.pop_back();
+        if (p.textWidth(lead + cut + "…") <= room)
+            break;
+    }
+    return cut.empty() ? text : lead + cut + "…";
+}
+
 // What a run keeps of the user's inputs.
 struct Saved {
     std::int16_t speed;
@@ -258,7 +294,7 @@ void restore(FormView &form, const Saved &saved)
 
 // The page, from the printer set-up to EndDoc; false when it was not printed
 // and nobody needs to be told (Printer::endDoc).
-bool printPage(FormView &form, Printer &p)
+bool printPage(FormView &form, Printer &p, const std::string &contact)
 {
     p.setOrientation(1);  // portrait
     p.setForeColor(kBlack);
@@ -281,10 +317,9 @@ bool printPage(FormView &form, Printer &p)
     drawRule(p);
 
     p.setFontSize(11);
-    p.setCurrentX(1050);
+    p.setCurrentX(kFooterLeft);
     p.setCurrentY(15700);
-    p.print(form.todayShortDate() + "    -   Progetto rotamet   -   Tempi e gradi di rotazione   -   " + kContact,
-            true);
+    p.print(footer(p, form.todayShortDate(), contact), true);
     return p.endDoc();
 }
 
@@ -303,7 +338,7 @@ std::string askPrinter(Printer *p, std::string (Printer::*what)())
 
 // The print run, on the printer that printerFor gives once the inputs are read.
 template <class PrinterFor>
-void run(FormView &form, PrinterFor &&printerFor)
+void run(FormView &form, PrinterFor &&printerFor, const std::string &contact)
 {
     // All the calculation runs of one print share one calculation error box:
     // a bad field shows it once, not once per row.
@@ -323,7 +358,7 @@ void run(FormView &form, PrinterFor &&printerFor)
         }
 
         printer = &printerFor();
-        const bool printed = printPage(form, *printer);
+        const bool printed = printPage(form, *printer, contact);
         restore(form, *saved);
         if (!printed)
             return;
@@ -375,14 +410,14 @@ std::string printErrorText(const RunTimeError &error)
     return "Errore   " + NumberText(static_cast<std::int32_t>(error.code())) + "  " + error.description();
 }
 
-void StampaScala(FormView &form)
+void StampaScala(FormView &form, const std::string &contact)
 {
-    run(form, [&]() -> Printer & { return form.printer(); });
+    run(form, [&]() -> Printer & { return form.printer(); }, contact);
 }
 
-void StampaScala(FormView &form, Printer &printer)
+void StampaScala(FormView &form, Printer &printer, const std::string &contact)
 {
-    run(form, [&]() -> Printer & { return printer; });
+    run(form, [&]() -> Printer & { return printer; }, contact);
 }
 
 }  // namespace rotamet::print

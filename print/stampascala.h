@@ -29,11 +29,14 @@ std::string printErrorText(const RunTimeError &error);
 // A page handed over shows "Stampa effettuata su '<printer>'", or a warning
 // when the printer knows that the page waits (a paused queue). A print the
 // user cancels (Printer::endDoc false) gives the inputs back and shows nothing.
-// The page goes to the window's printer (form.printer()).
-void StampaScala(FormView &form);
+// The page goes to the window's printer (form.printer()). Its footer ends
+// with contact, the workshop's (catalogue::cleanContact), cut with "…" where
+// the line has no room for all of it; with none, it ends after "Tempi e
+// gradi di rotazione".
+void StampaScala(FormView &form, const std::string &contact = {});
 // The same page on another printer, which the user chose for this print (a
 // printer of the print dialog, a PDF file); the window's own printer is left
 // as it is.
-void StampaScala(FormView &form, Printer &printer);
+void StampaScala(FormView &form, Printer &printer, const std::string &contact = {});
 
 }  // namespace rotamet::print

@@ -36,6 +36,7 @@
 #include "support/recordingservices.h"
 #include "support/testmain.h"
 #include "window/dlgimporta.h"
+#include "window/dlgintestazione.h"
 #include "window/dlgpompa.h"
 #include "window/frmmain.h"
 #include "window/mainform.h"
@@ -140,6 +141,7 @@ private slots:
     void f1OpensTheSectionOfTheControlWithTheFocus();
     void f1InThePumpDialogOpensItsSectionOverIt();
     void f1InThePreviewOpensItsSection();
+    void f1InTheSheetHeadingOpensItsSection();
     void f1InAMessageBoxOpensItsMessage();
     void everyLinkAndPictureOfTheManualResolves();
     void everySectionThatF1OpensExists();
@@ -165,7 +167,7 @@ void TestHelp::nothingOfTheHelpNorTheMenuOfStampaIsBuiltBeforeItIsNeeded()
     QMenu *menu = openPrintMenu(w.form, *w.controls.cmdStampa, Way::ShiftF10AndMnemonic);
     QVERIFY(menu);
     QCOMPARE(w.form.findChild<QMenu *>("mnuStampa"), menu);
-    QCOMPARE(menu->actions().size(), 5);
+    QCOMPARE(menu->actions().size(), 7);  // with a separator before "Intestazione del foglio…"
     QTest::keyClick(menu, Qt::Key_Escape);
 }
 
@@ -248,6 +250,27 @@ void TestHelp::f1InThePreviewOpensItsSection()
     QTest::keyClick(help, Qt::Key_Escape);
     QTRY_VERIFY(!help->isVisible());
     QVERIFY(preview->isVisible());
+}
+
+// "Intestazione del foglio…" from the menu of "stampa": F1 in its field
+// opens the section that tells what the contact does.
+void TestHelp::f1InTheSheetHeadingOpensItsSection()
+{
+    Window w;
+    QVERIFY(pickFromPrintMenu(w.form, *w.controls.cmdStampa, "mnuStampaIntestazione", Way::ShiftF10AndMnemonic));
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = w.form.findChild<QDialog *>("dlgIntestazione")) && dialog->isVisible());
+    auto *contact = child<QLineEdit>(*dialog, "txtContatto");
+    QTRY_COMPARE(QApplication::focusWidget(), contact);
+    QTest::keyClick(contact, Qt::Key_F1);
+    help::HelpWindow *help = nullptr;
+    QTRY_VERIFY((help = helpWindow()));
+    QCOMPARE(shownSection(help), help::manualUrl("stampa.html#intestazione"));
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QVERIFY(dialog->isVisible());
+    QTest::keyClick(contact, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
 }
 
 // A real message box of the program's services: F1 there opens the section
@@ -336,9 +359,11 @@ void TestHelp::everyWindowDialogAndBoxHasASection_data()
     const FrmMain window(services);
     const DlgPompa pump(services, QString::fromUtf8(titles::kAddPump), {});
     const DlgImporta import(services, QStringLiteral("pompe.csv"), {});
+    const DlgIntestazione heading(services, {});
     const help::AboutBox about(services, nullptr);
     const help::HelpWindow guide(nullptr);
-    for (const QWidget *w : std::initializer_list<const QWidget *>{&window, &pump, &import, &about, &guide})
+    for (const QWidget *w :
+         std::initializer_list<const QWidget *>{&window, &pump, &import, &heading, &about, &guide})
         QTest::addRow("%s", qPrintable(w->objectName())) << w->objectName() << help::topicFor(w);
     QDialog preview;  // PrintPreview's own name, without a page to show
     preview.setObjectName(QStringLiteral("frmAnteprima"));

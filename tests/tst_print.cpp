@@ -21,8 +21,8 @@ namespace {
 // One line of 12 point text on the recording printer.
 const float h = RecordingPrinter::lineHeight(12);
 const float kNone = std::numeric_limits<float>::quiet_NaN();
-const QString kFooter = "10/12/2026    -   Progetto rotamet   -   Tempi e gradi di rotazione   -   "
-                        "rotamet@example.com";
+// With no contact set: nothing after the program's line.
+const QString kFooter = "10/12/2026    -   Progetto rotamet   -   Tempi e gradi di rotazione";
 
 float width(const QString &text, float points, bool bold)
 {
@@ -36,11 +36,12 @@ QString time(int speed, int degrees) { return QString::fromStdString(ModelForm::
 struct Printed {
     RecordingPrinter printer;
     ModelForm form{printer};
-    explicit Printed(const std::string &speed = "1000", const std::string &angle = "7,0°")
+    explicit Printed(const std::string &speed = "1000", const std::string &angle = "7,0°",
+                     const std::string &contact = {})
     {
         form.fields[Field::GiriMinuto] = speed;
         form.fields[Field::Angolo] = angle;
-        StampaScala(form);
+        StampaScala(form, contact);
     }
     std::vector<Op> named(const std::string &name) const
     {
@@ -93,6 +94,8 @@ private slots:
     void settingOrder_data();
     void settingOrder();
     void pageHasItsTextsRulesAndOneEndDoc();
+    void theFooterEndsWithTheContact_data();
+    void theFooterEndsWithTheContact();
     void windowProcessesEventsAfterEachSpeedRow();
     void restore_data();
     void restore();
@@ -292,6 +295,47 @@ void TestPrint::pageHasItsTextsRulesAndOneEndDoc()
     QCOMPARE(wholePage().named("Line").size(), std::size_t(2));
     QCOMPARE(wholePage().named("EndDoc").size(), std::size_t(1));
     QCOMPARE(wholePage().printer.ops.back().name, std::string("EndDoc"));
+}
+
+// The workshop's contact ends the footer after one separator; one too long
+// for the line is cut, at a whole character, with "…", and the line ends by
+// x 11100, within the printable width of A4.
+void TestPrint::theFooterEndsWithTheContact_data()
+{
+    QTest::addColumn<QString>("contact");
+    QTest::addColumn<QString>("footer");  // empty: cut, checked by its width
+    QTest::newRow("none") << QString() << kFooter;
+    QTest::newRow("short") << "Rossi srl" << kFooter + "   -   Rossi srl";
+    QTest::newRow("60 characters") << QString(60, 'W') << QString();
+    QTest::newRow("letters of two and three bytes")
+        << QString("Officina Zoë Müller – ☎ 0123 456789 – è aperta dal lunedì al sabato") << QString();
+}
+
+void TestPrint::theFooterEndsWithTheContact()
+{
+    QFETCH(QString, contact);
+    QFETCH(QString, footer);
+    const Printed printed("1000", "7,0°", contact.toStdString());
+    const std::vector<Op> prints = printed.named("Print");
+    const Op &last = prints.back();
+    const QString text = QString::fromStdString(last.text);
+    QCOMPARE(last.y, 15700.0f);
+    QCOMPARE(last.fontSize, 11.0f);
+    if (!footer.isEmpty()) {
+        QCOMPARE(text, footer);
+        return;
+    }
+    QVERIFY2(text.toUtf8() == QByteArray::fromStdString(last.text) && !text.contains(QChar::ReplacementCharacter),
+             qPrintable(text));
+    QVERIFY2(text.endsWith("…") && text.startsWith(kFooter + "   -   "), qPrintable(text));
+    const QString kept = text.mid(kFooter.size() + 7).chopped(1);
+    QVERIFY2(!kept.isEmpty() && contact.startsWith(kept), qPrintable(kept));
+    QVERIFY(last.x + width(text, 11, false) <= 11100);
+    // As much as fits: one more character (blanks before it go with it) does not.
+    qsizetype next = kept.size();
+    while (contact[next] == ' ')
+        ++next;
+    QVERIFY(last.x + width(kFooter + "   -   " + contact.left(next + 1) + "…", 11, false) > 11100);
 }
 
 void TestPrint::windowProcessesEventsAfterEachSpeedRow()

@@ -7,6 +7,8 @@
 // The menu key, which Qt's offscreen platform never turns into a context
 // menu, is pressed on real window systems (tests/desktop/).
 #include <QAccessible>
+#include <QComboBox>
+#include <QDialog>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -34,6 +37,7 @@
 #include "support/controls.h"
 #include "support/folderfiles.h"
 #include "support/pagetext.h"
+#include "support/openmenu.h"
 #include "support/printmenu.h"
 #include "support/recordingservices.h"
 #include "support/windowtexts.h"
@@ -82,13 +86,19 @@ void write(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// The services, with the pumps' file (and the settings beside it) where a
+// test puts it, before the window reads it.
+struct Services : RecordingServices {
+    explicit Services(const QString &file) { pumpFile = file; }
+};
+
 struct Window {
-    RecordingServices services;
+    Services services;
     FrmMain form{services};
     QPushButton *stampa = child<QPushButton>(form, "cmdStampa");
     std::shared_ptr<StandIn> standIn;
 
-    Window()
+    explicit Window(const QString &pumpFile = {}) : services(pumpFile)
     {
         // A printer chosen in the print dialog: the stand-in takes its page.
         services.retarget = [this](std::shared_ptr<PrintTarget> chosen) -> std::shared_ptr<PrintTarget> {
@@ -117,7 +127,66 @@ struct Window {
         services.boxes.clear();
         QVERIFY2(pickFromPrintMenu(form, *stampa, entry, way), entry);
     }
+    // "Intestazione del foglio…" as the user reaches it; its dialog, open
+    // with the focus in its field, or nullptr.
+    QDialog *openSheetHeading(Way way)
+    {
+        pick("mnuStampaIntestazione", way);
+        QDialog *dialog = form.findChild<QDialog *>("dlgIntestazione");
+        if (!dialog || !QTest::qWaitFor([&] { return dialog->isVisible(); })
+            || !QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog->findChild<QLineEdit *>(); }))
+            return nullptr;
+        return dialog;
+    }
+    // The contact typed over what the field holds, and Enter.
+    void typeContact(QDialog &dialog, const QString &text)
+    {
+        auto *field = child<QLineEdit>(dialog, "txtContatto");
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        // Letters beyond ASCII come as a keyboard layout sends them: a key
+        // Qt does not name, with its text.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(field, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // The page saved as a PDF through "Salva come PDF…": its last line, the
+    // footer, as a reader reads it.
+    QString footerOfSavedPage(const QString &pdf)
+    {
+        services.pdfFile = pdf;
+        pick("mnuStampaPdf", Way::RightClickAndMouse);
+        const QStringList page = pagetext::texts(pagetext::readLines(pdf));
+        return page.isEmpty() ? QString() : page.last();
+    }
+    // Opens the pump list's menu with a right click and picks an entry by
+    // its name.
+    void pickFromPumpList(const char *entry)
+    {
+        QLineEdit *edit = child<QComboBox>(form, "cboCodice")->lineEdit();
+        QMenu *menu = rotamet::openMenu(form, [&] {
+            QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, edit->mapTo(&form, edit->rect().center()));
+        });
+        QVERIFY(menu);
+        QAction *action = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String(entry))
+                action = a;
+        QVERIFY2(action, entry);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
 };
+
+// The footer of a page printed today, as pdftotext reads it.
+QString footer(const QString &contact = {})
+{
+    return QDate::currentDate().toString("dd/MM/yyyy") + " - Progetto rotamet - Tempi e gradi di rotazione"
+        + (contact.isEmpty() ? QString() : " - " + contact);
+}
 
 }  // namespace
 
@@ -138,6 +207,11 @@ private slots:
     void aPrintSupportThatDoesNotLoadIsToldAndPrintsNothing();
     void aCancelledDialogLeavesNothingAndChangesNothing_data();
     void aCancelledDialogLeavesNothingAndChangesNothing();
+    void aFolderThatIsNotThereIsRefusedAndNotMade();
+    void theContactSetInItsDialogEndsTheNextPage_data();
+    void theContactSetInItsDialogEndsTheNextPage();
+    void aContactThatCannotBeSavedIsToldAndTheDialogKeepsIt();
+    void theFileDialogsOpenInTheFolderChosenLast();
 };
 
 void TestPrintChoices::eachChoiceReachesItsTarget_data()
@@ -213,7 +287,8 @@ void TestPrintChoices::theMenuShowsCtrlPAndNamesItsEntries()
     for (int i = 0; i < iface->childCount(); ++i)
         entries << iface->child(i)->text(QAccessible::Name);
     QCOMPARE(entries,
-             (QStringList{"Stampa", "Stampa su…", "Salva come PDF…", "Anteprima di stampa…", "Copia tabelle"}));
+             (QStringList{"Stampa", "Stampa su…", "Salva come PDF…", "Anteprima di stampa…", "Copia tabelle", "",
+                          "Intestazione del foglio…"}));
     QCOMPARE(iface->child(0)->text(QAccessible::Accelerator), QKeySequence(Qt::CTRL | Qt::Key_P).toString());
     QVERIFY(menu->actions().constFirst()->isShortcutVisibleInContextMenu());
     menu->close();
@@ -452,6 +527,146 @@ void TestPrintChoices::aCancelledDialogLeavesNothingAndChangesNothing()
     QCOMPARE(files(documents), documentsBefore);
     const QString changed = textDifferences(windowTexts(w.form), before);
     QVERIFY2(changed.isEmpty(), qPrintable(changed));
+}
+
+// A folder typed wrongly in the save dialog is refused with the words that
+// an export uses for it, before anything prints, and is not made.
+void TestPrintChoices::aFolderThatIsNotThereIsRefusedAndNotMade()
+{
+    QTemporaryDir home;
+    const QString typo = home.filePath("Documnti");
+    Window w;
+    const QStringList before = windowTexts(w.form);
+    w.services.pdfFile = typo + "/scala.pdf";
+    w.pick("mnuStampaPdf", Way::ShiftF10AndMnemonic);
+    QCOMPARE(w.services.boxes.size(), std::size_t(1));
+    QCOMPARE(w.services.boxes[0].title, QString("Errore di stampa"));
+    QCOMPARE(w.services.boxes[0].icon, BoxIcon::Critical);
+    QCOMPARE(w.services.boxes[0].text, "Errore   75  Errore di accesso al percorso/file: impossibile scrivere in '"
+                                           + QDir::toNativeSeparators(typo) + "': la cartella non esiste");
+    QVERIFY(!QFileInfo::exists(typo));
+    QCOMPARE(w.services.targets.size(), std::size_t(0));
+    QCOMPARE(w.services.recordingPrinter.ops.size(), std::size_t(0));
+    QCOMPARE(textDifferences(windowTexts(w.form), before), QString());
+}
+
+// The contact typed in "Intestazione del foglio…" ends the footer of the
+// next page, with no restart, and of every page after a restart; emptied,
+// the footer ends after "Tempi e gradi di rotazione" again. Blanks around
+// the contact go; letters beyond ASCII stay.
+void TestPrintChoices::theContactSetInItsDialogEndsTheNextPage_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");  // in the file and on the page
+    QTest::newRow("right click, a mail address")
+        << Way::RightClickAndMouse << "officina@rossi.it" << "officina@rossi.it";
+    QTest::newRow("Shift+F10 and I, a name and a telephone")
+        << Way::ShiftF10AndMnemonic << "  Zoë Müller, tel. 0123 456789 " << "Zoë Müller, tel. 0123 456789";
+}
+
+void TestPrintChoices::theContactSetInItsDialogEndsTheNextPage()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QTemporaryDir folder;
+    const QString pumps = folder.filePath("config/pompe.csv"), settings = folder.filePath("config/impostazioni.txt");
+    {
+        Window w(pumps);
+        QCOMPARE(w.footerOfSavedPage(folder.filePath("prima.pdf")), footer());
+        QDialog *dialog = w.openSheetHeading(way);
+        QVERIFY(dialog);
+        QCOMPARE(child<QLineEdit>(*dialog, "txtContatto")->text(), QString());
+        w.typeContact(*dialog, typed);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(w.services.boxes.size(), std::size_t(0));
+        QVERIFY(contents(settings).startsWith("contatto=" + kept.toUtf8() + "\n"));
+        QCOMPARE(w.footerOfSavedPage(folder.filePath("dopo.pdf")), footer(kept));
+    }
+    Window again(pumps);
+    QCOMPARE(again.footerOfSavedPage(folder.filePath("riavvio.pdf")), footer(kept));
+    QDialog *dialog = again.openSheetHeading(way);
+    QVERIFY(dialog);
+    QCOMPARE(child<QLineEdit>(*dialog, "txtContatto")->text(), kept);
+    again.typeContact(*dialog, QString());
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(again.footerOfSavedPage(folder.filePath("senza.pdf")), footer());
+}
+
+// The settings' file cannot be written (the disk is full): one message
+// names the file and the cause, the dialog stays open with what was typed,
+// the file is as it was and the page as before. Once there is room, OK
+// keeps the contact.
+void TestPrintChoices::aContactThatCannotBeSavedIsToldAndTheDialogKeepsIt()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("a file size limit is a Unix facility");
+#else
+    QTemporaryDir folder;
+    const QString settings = folder.filePath("impostazioni.txt");
+    write(settings, "contatto=vecchio@rossi.it\n");
+    Window w(folder.filePath("pompe.csv"));
+    QDialog *dialog = w.openSheetHeading(Way::RightClickAndMouse);
+    QVERIFY(dialog);
+    {
+        const FileSizeLimit full(16);
+        w.typeContact(*dialog, "officina.rossi@esempio.it");
+    }
+    QCOMPARE(w.services.boxes.size(), std::size_t(1));
+    QCOMPARE(w.services.boxes[0].title, QString("Intestazione del foglio"));
+    QCOMPARE(w.services.boxes[0].text, "Il contatto non è stato salvato:\n" + QDir::toNativeSeparators(settings)
+                                           + "\n(il disco è pieno)");
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(child<QLineEdit>(*dialog, "txtContatto")->text(), QString("officina.rossi@esempio.it"));
+    QCOMPARE(contents(settings), QByteArray("contatto=vecchio@rossi.it\n"));
+    QCOMPARE(files(folder.path()), QStringList{"impostazioni.txt"});
+
+    QTest::keyClick(child<QLineEdit>(*dialog, "txtContatto"), Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(contents(settings), QByteArray("contatto=officina.rossi@esempio.it\n"));
+#endif
+}
+
+// Export, import and "Salva come PDF…" open in one folder: the documents
+// folder at first, then the folder of the file chosen last in any of them,
+// after a restart too; a folder that is gone since gives way to the
+// documents folder.
+void TestPrintChoices::theFileDialogsOpenInTheFolderChosenLast()
+{
+    QTemporaryDir folder;
+    const QString pumps = folder.filePath("config/pompe.csv");
+    QVERIFY(QDir().mkpath(folder.filePath("config")) && QDir().mkpath(folder.filePath("chiavetta"))
+            && QDir().mkpath(folder.filePath("clienti")));
+    write(pumps, "codice;minimo_mm;massimo_mm;fine_alzata_gradi\n0445010800;37,35;46,95;110\n");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString settings = folder.filePath("config/impostazioni.txt");
+    {
+        Window w(pumps);
+        w.services.exportFile = folder.filePath("chiavetta/pompe-rotamet.csv");
+        w.pickFromPumpList("mnuEsportaPompe");
+        QTRY_COMPARE(w.services.boxes.size(), std::size_t(1));
+        QCOMPARE(w.services.exportFolders, std::vector<QString>{documents});
+
+        w.pickFromPumpList("mnuImportaPompe");  // cancelled
+        QCOMPARE(w.services.importFolders, std::vector<QString>{folder.filePath("chiavetta")});
+
+        w.services.pdfFile = folder.filePath("clienti/scala.pdf");
+        w.pick("mnuStampaPdf", Way::RightClickAndMouse);
+        QCOMPARE(w.services.saveDialogs,
+                 std::vector<QString>{folder.filePath("chiavetta/Rotamet " + today + " 001.pdf")});
+        QTRY_COMPARE(contents(settings), "cartella=" + folder.filePath("clienti").toUtf8() + "\n");
+    }
+    {
+        Window again(pumps);
+        again.pickFromPumpList("mnuImportaPompe");
+        QCOMPARE(again.services.importFolders, std::vector<QString>{folder.filePath("clienti")});
+    }
+    QVERIFY(QDir(folder.filePath("clienti")).removeRecursively());
+    Window gone(pumps);
+    gone.pickFromPumpList("mnuImportaPompe");
+    QCOMPARE(gone.services.importFolders, std::vector<QString>{documents});
 }
 
 ROTAMET_TEST_MAIN(TestPrintChoices)

@@ -28,6 +28,7 @@
 #include "print/page.h"
 #include "print/pagecomposer.h"
 #include "print/system/filesystem.h"
+#include "print/targets/pdffiletarget.h"
 #include "print/targets/pdffoldertarget.h"
 #include "print/targets/printtarget.h"
 #include "support/calculationruns.h"
@@ -148,6 +149,8 @@ private slots:
     void aCancelledDialogTellsNothingAndGivesTheInputsBack();
     void aDiskThatFailsHalfWayLeavesNoFile();
     void aNameTakenDuringThePrintIsNotOverwritten();
+    void aMissingFolderIsMadeOnlyForTheDocuments_data();
+    void aMissingFolderIsMadeOnlyForTheDocuments();
     void movingNeverReplacesAFile();
     void thePdfIsAnOrdinaryFile();
     void theBoxOpensOverTheMainWindow();
@@ -366,6 +369,39 @@ void TestPrintTargets::aNameTakenDuringThePrintIsNotOverwritten()
     QCOMPARE(w.services.boxes.size(), std::size_t(1));
     QCOMPARE(w.services.boxes[0].text,
              "Stampa effettuata su '" + QDir::toNativeSeparators(folder.filePath(pdfName(2))) + "'");
+}
+
+// The documents folder, where a print without a printer goes, is made
+// when it is missing; a folder the user chose for "Salva come PDF…" (gone
+// since, or mistyped) is not: the page is refused with the words of an
+// export, and no folder appears.
+void TestPrintTargets::aMissingFolderIsMadeOnlyForTheDocuments_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("the documents folder") << true;
+    QTest::newRow("a file the user chose") << false;
+}
+
+void TestPrintTargets::aMissingFolderIsMadeOnlyForTheDocuments()
+{
+    QFETCH(bool, documents);
+    QTemporaryDir home;
+    const QString folder = home.filePath("Documenti");
+    const std::shared_ptr<PrintTarget> target = documents
+        ? std::shared_ptr<PrintTarget>(std::make_shared<print::PdfFolderTarget>(folder))
+        : std::make_shared<print::PdfFileTarget>(folder + "/scala.pdf", false);
+    print::PageComposer printer(target);
+    Window w(printer);
+    w.print();
+    QCOMPARE(w.services.boxes.size(), std::size_t(1));
+    if (documents) {
+        QCOMPARE(files(folder), QStringList{pdfName(1)});
+        return;
+    }
+    QCOMPARE(w.services.boxes[0].title, QString("Errore di stampa"));
+    QCOMPARE(w.services.boxes[0].text, "Errore   75  Errore di accesso al percorso/file: impossibile scrivere in '"
+                                           + QDir::toNativeSeparators(folder) + "': la cartella non esiste");
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 // The last step of a PDF: a move that refuses a name in use, whoever made it.

@@ -39,7 +39,7 @@ public:
     std::string secondText() const override { return "(file PDF)"; }
     std::optional<Handed> deliver(const print::Page &page) override
     {
-        const print::PdfPart part(folder_, page);
+        const print::PdfPart part(folder_, page, print::PdfPart::Folder::Make);
         stuck = true;
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));

@@ -19,6 +19,7 @@
 #include "window/stepbuttons.h"
 #include "window/systemmenu.h"
 #include "window/textbox.h"
+#include "window/usersettings.h"
 #include "window/windowplacement.h"
 
 namespace rotamet {
@@ -47,9 +48,10 @@ FrmMain::FrmMain(PlatformServices &services, QWidget *parent)
     setWindowTitle(QStringLiteral("Rotamet"));
     // The rooms, children of the window: Qt frees them with it.
     placement_ = new WindowPlacement(*this, [&services] { return services.screenSize(); });
-    pumps_ = new PumpList(*ui.cboCodice, services, *this);
+    auto *settings = new UserSettings(services.pumpFilePath(), *this);
+    pumps_ = new PumpList(*ui.cboCodice, services, *settings, *this);
     form_ = new MainForm(*this, ui, services, *pumps_);
-    auto *printChoices = new PrintChoices(*ui.cmdStampa, *form_, services, *this);
+    auto *printChoices = new PrintChoices(*ui.cmdStampa, *form_, services, *settings, *this);
     connect(form_, &MainForm::printAsked, printChoices, [printChoices] { printChoices->print(); });
     connect(form_, &MainForm::aboutToShowBox, printChoices, &PrintChoices::takeHeldClose);
     // The page header names the pump whose data it prints, whatever is

@@ -24,8 +24,12 @@
 #include "print/system/printqueue.h"
 #include "print/targets/pdffiletarget.h"
 #include "print/targets/pdffoldertarget.h"
+#include "print/targets/pdfwriting.h"
+#include "window/dlgintestazione.h"
 #include "window/printpreview.h"
 #include "window/tablescopy.h"
+#include "window/usersettings.h"
+#include "work/failurecause.h"
 #include "work/offthread.h"
 
 namespace rotamet {
@@ -88,8 +92,9 @@ private:
 };
 }  // namespace
 
-PrintChoices::PrintChoices(QPushButton &cmdStampa, FormView &form, PlatformServices &services, QWidget &window)
-    : QObject(&window), cmdStampa_(cmdStampa), form_(form), services_(services), window_(window)
+PrintChoices::PrintChoices(QPushButton &cmdStampa, FormView &form, PlatformServices &services,
+                           UserSettings &settings, QWidget &window)
+    : QObject(&window), cmdStampa_(cmdStampa), form_(form), services_(services), settings_(settings), window_(window)
 {
     // The menu's first entry is also the window's Ctrl+P, which the menu
     // shows: it is there from the start. The menu itself is built when it
@@ -120,16 +125,20 @@ QMenu &PrintChoices::menu()
     mnuStampaPdf_ = action("mnuStampaPdf", QStringLiteral("Salva come &PDF…"));
     mnuStampaAnteprima_ = action("mnuStampaAnteprima", QStringLiteral("&Anteprima di stampa…"));
     mnuStampaCopia_ = action("mnuStampaCopia", QStringLiteral("&Copia tabelle"));
+    mnuStampaIntestazione_ = action("mnuStampaIntestazione", QStringLiteral("&Intestazione del foglio…"));
 
     mnuStampa_ = new QMenu(&window_);
     mnuStampa_->setObjectName(QStringLiteral("mnuStampa"));
     mnuStampa_->setAccessibleName(QStringLiteral("Scelte di stampa"));
     mnuStampa_->addActions({mnuStampaStampa_, mnuStampaSu_, mnuStampaPdf_, mnuStampaAnteprima_, mnuStampaCopia_});
+    mnuStampa_->addSeparator();
+    mnuStampa_->addAction(mnuStampaIntestazione_);
 
     connect(mnuStampaSu_, &QAction::triggered, this, &PrintChoices::printOnChosenPrinter);
     connect(mnuStampaPdf_, &QAction::triggered, this, &PrintChoices::saveAsPdf);
     connect(mnuStampaAnteprima_, &QAction::triggered, this, &PrintChoices::preview);
     connect(mnuStampaCopia_, &QAction::triggered, this, &PrintChoices::copyTables);
+    connect(mnuStampaIntestazione_, &QAction::triggered, this, &PrintChoices::sheetHeading);
     return *mnuStampa_;
 }
 
@@ -176,14 +185,18 @@ void PrintChoices::print(print::Printer *printer)
 {
     if (printing_)
         return;
+    // Read before the print starts: its file may take its time.
+    const std::string contact = settings_.contact();
+    if (printing_)
+        return;
     {
         const QScopedValueRollback busy(printing_, true);
         const UserInputBlocker block(&window_, services_);
         emit aboutToPrint();
         if (printer)
-            print::StampaScala(form_, *printer);
+            print::StampaScala(form_, *printer, contact);
         else
-            print::StampaScala(form_);
+            print::StampaScala(form_, contact);
     }  // the blocker delivers a close held back meanwhile, kept as below
     if (std::exchange(closeAfterPrint_, false))
         window_.close();
@@ -225,21 +238,43 @@ void PrintChoices::saveAsPdf()
         return;
     // The folders are asked off the window's thread: they may be on a file
     // server that is slow or gone.
-    const work::Answer<QString> suggested
-        = work::awaitOffThread<QString>(&print::PdfFolderTarget::suggestedFile, kFolderDeadline);
-    if (!folderAnswered(suggested, QStringLiteral("La cartella dei documenti")))
+    const QString remembered = settings_.folder();
+    const work::Answer<QString> suggested = work::awaitOffThread<QString>(
+        [remembered] { return print::PdfFolderTarget::suggestedFile(remembered); }, kFolderDeadline);
+    if (!folderAnswered(suggested, remembered.isEmpty() ? QStringLiteral("La cartella dei documenti")
+                                                        : QStringLiteral("La cartella '%1'")
+                                                              .arg(QDir::toNativeSeparators(remembered))))
         return;
     const std::optional<QString> file = services_.choosePdfFile(*suggested.value());
     if (!file || file->isEmpty())
         return;  // cancelled: nothing written, nothing said
-    // The dialog has asked before choosing a file that exists.
-    const work::Answer<bool> replace
-        = work::awaitOffThread<bool>([path = *file] { return QFileInfo::exists(path); }, kFolderDeadline);
-    if (!folderAnswered(
-            replace, QStringLiteral("La cartella '%1'").arg(QDir::toNativeSeparators(QFileInfo(*file).absolutePath()))))
+    // The dialog has asked before choosing a file that exists. A folder
+    // that is not there (a typo in a name typed in the dialog) is refused
+    // before the page is composed, as export refuses it, and not made.
+    const QString folder = QFileInfo(*file).absolutePath();
+    struct Chosen {
+        bool exists = false;
+        std::string noFolder;  // why the folder is not there; empty when it is
+    };
+    const work::Answer<Chosen> chosen = work::awaitOffThread<Chosen>(
+        [path = *file, folder] {
+            if (QFileInfo(folder).isDir())
+                return Chosen{QFileInfo::exists(path), {}};
+            // A folder the system could not look at is no missing folder.
+            const std::string cause = work::causeText(work::lastFailureCause());
+            return Chosen{false, cause.empty() ? std::string(work::kNoSuchFolder) : cause};
+        },
+        kFolderDeadline);
+    if (!folderAnswered(chosen, QStringLiteral("La cartella '%1'").arg(QDir::toNativeSeparators(folder))))
         return;
+    if (!chosen.value()->noFolder.empty()) {
+        services_.messageBox(qs(print::printErrorText(print::pathError(folder, chosen.value()->noFolder))),
+                             QString::fromUtf8(titles::kPrintError), BoxIcon::Critical);
+        return;
+    }
+    settings_.rememberFolder(folder);
     const std::unique_ptr<print::Printer> printer
-        = services_.printerOn(std::make_shared<print::PdfFileTarget>(*file, *replace.value()));
+        = services_.printerOn(std::make_shared<print::PdfFileTarget>(*file, chosen.value()->exists));
     print(printer.get());
 }
 
@@ -282,6 +317,28 @@ void PrintChoices::copyTables()
     print(&capture.printer());
     if (capture.page())
         rotamet::copyTables(services_, capture.page()->cells(), cmdStampa_);
+}
+
+void PrintChoices::sheetHeading()
+{
+    if (printing_ || headingDialog_)
+        return;
+    const catalogue::SettingsFile::Loaded loaded = settings_.read();
+    if (!loaded.failure.isEmpty()) {
+        services_.messageBox(QStringLiteral("Il file delle impostazioni non può essere letto:\n%1\n(%2)\n\n"
+                                            "Le pagine escono senza contatto.")
+                                 .arg(settings_.shownPath(), loaded.failure),
+                             QString::fromUtf8(titles::kSheetHeading), BoxIcon::Warning);
+        return;
+    }
+    headingDialog_ = new DlgIntestazione(services_, qs(loaded.settings.contact), &window_);
+    headingDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    DlgIntestazione *dialog = headingDialog_;
+    connect(dialog, &DlgIntestazione::contactOffered, this, [this, dialog](const QString &contact) {
+        if (const QString why = settings_.setContact(contact); !why.isEmpty())
+            dialog->refuse(why);
+    });
+    dialog->open();
 }
 
 }  // namespace rotamet

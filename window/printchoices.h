@@ -1,7 +1,9 @@
 // How the window prints: the click on "stampa" and the menu of "stampa"
 // (a right click, the menu key or Shift+F10) with "Stampa" (also Ctrl+P
 // anywhere in the window), "Stampa su…", "Salva come PDF…", "Anteprima di
-// stampa…" and "Copia tabelle", their dialogs, and the print under way:
+// stampa…", "Copia tabelle" and "Intestazione del foglio…" (the contact at
+// the end of the page's footer, kept in UserSettings), their dialogs, and
+// the print under way:
 // while the page prints, the window repaints but takes no user input, a
 // second print is not started, and a close of the window waits for the
 // print's end. A child of the window; the actions are its own children,
@@ -22,8 +24,10 @@ class QWidget;
 
 namespace rotamet {
 
+class DlgIntestazione;
 class FormView;
 class PlatformServices;
+class UserSettings;
 
 namespace print {
 class Printer;
@@ -33,11 +37,13 @@ class PrintChoices : public QObject {
     Q_OBJECT
 public:
     // cmdStampa: the window's "stampa"; form: what the printed table reads
-    // and writes of the window; window: the parent.
-    PrintChoices(QPushButton &cmdStampa, FormView &form, PlatformServices &services, QWidget &window);
+    // and writes of the window; settings: the contact and the folder the
+    // save dialog opens in; window: the parent.
+    PrintChoices(QPushButton &cmdStampa, FormView &form, PlatformServices &services, UserSettings &settings,
+                 QWidget &window);
 
-    // The page on printer (nullptr: the system's printer); nothing while a
-    // print is under way.
+    // The page on printer (nullptr: the system's printer), with the contact
+    // set now; nothing while a print is under way.
     void print(print::Printer *printer = nullptr);
 
     // How long "Salva come PDF…" waits for a folder to say what it holds
@@ -65,9 +71,11 @@ private:
     // "Stampa su…": the print dialog, then the page on the printer chosen,
     // in the number of copies chosen.
     void printOnChosenPrinter();
-    // "Salva come PDF…": a save dialog on the documents folder with the name
-    // the next PDF of a print without a printer would get there, then the
-    // page as a PDF file under the name chosen.
+    // "Salva come PDF…": a save dialog on the folder the user chose last
+    // (else the documents folder) with the name the next PDF of a print
+    // without a printer would get there, then the page as a PDF file under
+    // the name chosen, in a folder that is there (one that is not is
+    // refused, and never made); its folder is remembered.
     void saveAsPdf();
     // Whether a folder check of saveAsPdf() answered; if not, the user is
     // told why (folder: "La cartella …", the subject of the message).
@@ -80,10 +88,14 @@ private:
     // "Copia tabelle": the page composed as a print composes it, then its
     // tables on the clipboard (window/tablescopy.h).
     void copyTables();
+    // "Intestazione del foglio…": dlgIntestazione on the contact set now;
+    // its OK keeps the contact, or tells why not with the dialog open.
+    void sheetHeading();
 
     QPushButton &cmdStampa_;
     FormView &form_;
     PlatformServices &services_;
+    UserSettings &settings_;
     QWidget &window_;
     QPointer<QMenu> mnuStampa_;
     QAction *mnuStampaStampa_ = nullptr;
@@ -91,6 +103,8 @@ private:
     QAction *mnuStampaPdf_ = nullptr;
     QAction *mnuStampaAnteprima_ = nullptr;
     QAction *mnuStampaCopia_ = nullptr;
+    QAction *mnuStampaIntestazione_ = nullptr;
+    QPointer<DlgIntestazione> headingDialog_;
     bool printing_ = false;
     bool closeAfterPrint_ = false;
 };

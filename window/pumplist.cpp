@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "window/dlgimporta.h"
 #include "window/dlgpompa.h"
 #include "window/textbox.h"
+#include "window/usersettings.h"
 
 namespace rotamet {
 
@@ -44,8 +46,13 @@ std::optional<Result> onFileThread(std::function<Result()> job, QString &why)
 }
 }  // namespace
 
-PumpList::PumpList(QComboBox &list, PlatformServices &services, QWidget &window)
-    : QObject(&window), list_(list), services_(services), window_(window), file_(services.pumpFilePath())
+PumpList::PumpList(QComboBox &list, PlatformServices &services, UserSettings &settings, QWidget &window)
+    : QObject(&window),
+      list_(list),
+      services_(services),
+      settings_(settings),
+      window_(window),
+      file_(services.pumpFilePath())
 {
     // Enter; the list has already taken a text that names one of its codes
     // (it chose that code, raising activated). The focus leaving the list is
@@ -244,7 +251,8 @@ void PumpList::exportPumps()
 {
     if (catalogue_.userCount() == 0)
         return;
-    const std::optional<QString> file = services_.chooseExportFile(QStringLiteral("pompe-rotamet.csv"));
+    const std::optional<QString> file
+        = services_.chooseExportFile(settings_.startFolder(), QStringLiteral("pompe-rotamet.csv"));
     if (!file || file->isEmpty())
         return;  // cancelled: nothing written, nothing said
     const std::size_t pumps = catalogue_.userCount();
@@ -261,6 +269,7 @@ void PumpList::exportPumps()
             title(titles::kExportPumps), BoxIcon::Warning);
         return;
     }
+    settings_.rememberFolder(QFileInfo(*file).absolutePath());
     services_.messageBox(
         pumps == 1 ? QStringLiteral("Esportata 1 pompa in:\n%1").arg(shown)
                    : QStringLiteral("Esportate %1 pompe in:\n%2").arg(qs(NumberText(std::int32_t(pumps))), shown),
@@ -269,7 +278,7 @@ void PumpList::exportPumps()
 
 void PumpList::importPumps()
 {
-    const std::optional<QString> file = services_.chooseImportFile();
+    const std::optional<QString> file = services_.chooseImportFile(settings_.startFolder());
     if (!file || file->isEmpty())
         return;
     const QString shown = QDir::toNativeSeparators(*file);
@@ -285,6 +294,7 @@ void PumpList::importPumps()
             title(titles::kImportPumps), BoxIcon::Warning);
         return;
     }
+    settings_.rememberFolder(QFileInfo(*file).absolutePath());
     catalogue::ImportPlan plan = catalogue::planImport(catalogue_, read->text);
     if (plan.empty()) {
         services_.messageBox(

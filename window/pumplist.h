@@ -27,12 +27,14 @@ namespace rotamet {
 class DlgImporta;
 class DlgPompa;
 class PlatformServices;
+class UserSettings;
 
 class PumpList : public QObject {
     Q_OBJECT
 public:
-    // list: the window's cboCodice; window: its parent, and the dialogs'.
-    PumpList(QComboBox &list, PlatformServices &services, QWidget &window);
+    // list: the window's cboCodice; settings: the folder the file dialogs
+    // open in; window: its parent, and the dialogs'.
+    PumpList(QComboBox &list, PlatformServices &services, UserSettings &settings, QWidget &window);
 
     // Reads the pumps' file and fills the list with the catalogue. What there
     // is to tell about the file (lines skipped, a file that cannot be read);
@@ -74,7 +76,9 @@ private:
     // "Esporta pompe…": the user's pumps into a file they choose.
     void exportPumps();
     // "Importa pompe…": a file the user chooses, shown in dlgImporta before
-    // anything changes, then merged with the choices made there.
+    // anything changes, then merged with the choices made there. Both
+    // dialogs open in the folder the user chose last (UserSettings), and the
+    // folder of a file written or read is remembered.
     void importPumps();
     void openDialog(const char *title, const catalogue::PumpText &start, std::optional<std::string> replacing);
     // The pump dialog's OK: the pump kept in the file, or the dialog told why
@@ -87,6 +91,7 @@ private:
 
     QComboBox &list_;
     PlatformServices &services_;
+    UserSettings &settings_;
     QWidget &window_;
     catalogue::PumpFile file_;
     work::WorkThread fileThread_;  // reads and writes the pumps' file

@@ -24,4 +24,9 @@ FailureCause lastFailureCause();
 // "la cartella non è raggiungibile"; empty for Unknown.
 std::string causeText(FailureCause cause);
 
+// The program's own words for a folder that is not there, where a file the
+// user chose is to be written (an export, "Salva come PDF…"): one text, so
+// every refusal of it reads the same.
+inline constexpr const char *kNoSuchFolder = "la cartella non esiste";
+
 }  // namespace rotamet::work

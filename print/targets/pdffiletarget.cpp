@@ -20,7 +20,7 @@ RunTimeError PdfFileTarget::lateError(std::chrono::seconds deadline, bool maySti
 
 std::optional<PrintTarget::Handed> PdfFileTarget::deliver(const Page &page)
 {
-    PdfPart part(QFileInfo(path_).absolutePath(), page);
+    PdfPart part(QFileInfo(path_).absolutePath(), page, PdfPart::Folder::MustExist);
     if (replace_)
         part.giveNameReplacing(path_);
     else if (!part.giveName(path_))

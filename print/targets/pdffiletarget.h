@@ -22,8 +22,9 @@ public:
     // The file, as the system writes paths.
     std::string deviceName() const override;
     std::string secondText() const override { return kPdfFileText; }
-    // A folder that cannot be written, or a disk that fails: error 75 with
-    // the folder's name. A file of that name that the user did not agree to
+    // A folder that is not there (it is never made: "la cartella non
+    // esiste"), cannot be written, or a disk that fails: error 75 with the
+    // folder's name. A file of that name that the user did not agree to
     // replace: error 58 with the file's name. Either way nothing changes.
     std::optional<Handed> deliver(const Page &page) override;
     // The folder that did not answer (error 75).

@@ -32,9 +32,11 @@ QString PdfFolderTarget::documentsFolder()
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-QString PdfFolderTarget::suggestedFile()
+QString PdfFolderTarget::suggestedFile(const QString &preferred)
 {
-    QString folder = documentsFolder();
+    QString folder = preferred;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = documentsFolder();
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return PdfFolderTarget(folder).nextFile().value_or(folder);
@@ -85,7 +87,7 @@ RunTimeError PdfFolderTarget::lateError(std::chrono::seconds deadline, bool mayS
 
 std::optional<PrintTarget::Handed> PdfFolderTarget::deliver(const Page &page)
 {
-    PdfPart part(folder_, page);
+    PdfPart part(folder_, page, PdfPart::Folder::Make);  // the documents folder may be made
     // Another program may take the free name first: the next one then.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::optional<QString> name = nextFile();

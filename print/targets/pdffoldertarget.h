@@ -27,11 +27,12 @@ public:
 
     // The user's documents folder (else the home folder).
     static QString documentsFolder();
-    // Where a save dialog for a PDF opens: the documents folder's next file;
-    // the home folder when the documents folder is not there (a dialog
-    // cannot open in it), the folder alone when no number is free. Blocks:
-    // never on the window's thread.
-    static QString suggestedFile();
+    // Where a save dialog for a PDF opens: the next file of preferred (the
+    // folder the user chose last) while it is there, else of the documents
+    // folder; the home folder when neither is there (a dialog cannot open in
+    // it), the folder alone when no number is free. Blocks: never on the
+    // window's thread.
+    static QString suggestedFile(const QString &preferred = {});
 
     // The file the next page would get ("/" between folders), checked now:
     // blocks as long as the folder takes to answer. Nothing when no number

@@ -1,6 +1,7 @@
 #include "print/targets/pdfwriting.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <mutex>
 #include <set>
@@ -39,7 +40,11 @@ void removePartsUnderWay()
 
 RunTimeError pathError(const QString &folder, work::FailureCause cause)
 {
-    const std::string why = work::causeText(cause);
+    return pathError(folder, work::causeText(cause));
+}
+
+RunTimeError pathError(const QString &folder, const std::string &why)
+{
     return RunTimeError(errcode::PathFileAccess,
                         "Errore di accesso al percorso/file: impossibile scrivere in '"
                             + QDir::toNativeSeparators(folder).toStdString() + "'"
@@ -67,11 +72,18 @@ bool writePdfFile(QFileDevice &file, const Page &page, const QPageLayout &layout
     return false;
 }
 
-PdfPart::PdfPart(const QString &folder, const Page &page) : folder_(folder)
+PdfPart::PdfPart(const QString &folder, const Page &page, Folder missing) : folder_(folder)
 {
     work::FailureCause cause = work::FailureCause::Unknown;
-    if (!QDir().mkpath(folder))
-        throw pathError(folder, work::lastFailureCause());
+    if (missing == Folder::Make) {
+        if (!QDir().mkpath(folder))
+            throw pathError(folder, work::lastFailureCause());
+    } else if (!QFileInfo(folder).isDir()) {
+        // A folder the system could not look at is no missing folder.
+        cause = work::lastFailureCause();
+        throw cause == work::FailureCause::Unknown ? pathError(folder, work::kNoSuchFolder)
+                                                   : pathError(folder, cause);
+    }
     for (int attempt = 0; attempt < 100 && !created_; ++attempt) {
         const QString name = QString(".Rotamet-%1.pdf").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
         file_.setFileName(QDir(folder).filePath(name));

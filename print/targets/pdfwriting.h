@@ -23,6 +23,8 @@ class Page;
 // cause when known: the folder cannot be made or written, or the disk
 // failed.
 RunTimeError pathError(const QString &folder, work::FailureCause cause);
+// The same with the cause in words ("la cartella non esiste").
+RunTimeError pathError(const QString &folder, const std::string &why);
 
 // A PDF target's hand-over given up at its deadline: error 75 naming the
 // folder that did not answer; mayStillCome: the file was about to take its
@@ -55,11 +57,16 @@ private:
 
 // The page as a PDF file in folder under a hidden temporary name, complete
 // and on the disk; the file is removed when this goes, unless it was given
-// its name (kept()). Throws pathError when the folder cannot be made or
-// written, or the disk fails.
+// its name (kept()). The program's own folder (the documents folder) is
+// made when it is missing (Folder::Make); a folder the user chose must be
+// there (Folder::MustExist): a typo in its name makes no new folder, and
+// is refused with error 75 "la cartella non esiste", as an export refuses
+// it. Throws pathError when the folder cannot be made or written, or the
+// disk fails.
 class PdfPart {
 public:
-    PdfPart(const QString &folder, const Page &page);
+    enum class Folder { Make, MustExist };
+    PdfPart(const QString &folder, const Page &page, Folder missing);
     ~PdfPart();
     PdfPart(const PdfPart &) = delete;
     PdfPart &operator=(const PdfPart &) = delete;

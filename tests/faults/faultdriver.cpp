@@ -12,11 +12,14 @@
 //           answered with PDF-FILE
 //   print   a click on "stampa": the system's default queue, or, with no
 //           print server, the documents folder
+//   sheet   "Intestazione del foglio…" from the menu of "stampa", the
+//           contact typed (ROTAMET_FAULT_CODE, else officina@rossi.it) and
+//           Enter: the settings file beside the pump file
 // Once the window is up and the printer lookup has answered, the driver
 // prints "READY" and waits for a line on its input, so that a tracer can
 // attach first: only the action itself is then traced. Afterwards it prints
 // each box as "BOX<tab>title<tab>text" (line ends as \n), "DIALOG-OPEN" when
-// the pump dialog stayed open, "ACTION ms" (how long the action took), and
+// the pump dialog or the contact's dialog stayed open, "ACTION ms" (how long the action took), and
 // "END", and ends as the program does
 // (app/application.h: endProgram), with status 0. Status 3 means the action
 // could not be driven at all (a menu or dialog that did not open).
@@ -116,13 +119,35 @@ int addPump(FrmMain &form, const Controls &ui)
     return 0;
 }
 
+// "Intestazione del foglio…" from the menu of "stampa", the contact typed
+// and Enter; 3 when the menu did not open, or the dialog did not open and
+// no box said why.
+int setContact(FrmMain &form, const Controls &ui, const Services &services)
+{
+    if (!pickFromPrintMenu(form, *ui.cmdStampa, "mnuStampaIntestazione", Way::RightClickAndMouse))
+        return cannotDrive("\"Intestazione del foglio…\" could not be picked");
+    QDialog *dialog = nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return (dialog = form.findChild<QDialog *>("dlgIntestazione")) && dialog->isVisible(); },
+            kWindowSystemWait)
+        || !QTest::qWaitFor([&] { return dialog->isAncestorOf(QApplication::focusWidget()); }, kWindowSystemWait))
+        return services.boxes.empty() ? cannotDrive("the contact's dialog did not open") : 0;
+    const QByteArray contact = qEnvironmentVariable("ROTAMET_FAULT_CODE", "officina@rossi.it").toUtf8();
+    typeThen(contact.constData(), Qt::Key_Return);  // the change runs here, to its end
+    if (dialog->isVisible()) {
+        say("DIALOG-OPEN");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 3 || (std::string(argv[1]) == "pdf" && argc < 4)) {
-        std::fprintf(stderr, "usage: faultdriver pump|pdf|print PUMP-FILE [PDF-FILE]\n");
+        std::fprintf(stderr, "usage: faultdriver pump|pdf|print|sheet PUMP-FILE [PDF-FILE]\n");
         return 2;
     }
     const std::string scenario = argv[1];
@@ -157,6 +182,8 @@ int main(int argc, char **argv)
             status = cannotDrive("\"Salva come PDF…\" could not be picked");
     } else if (scenario == "print") {
         QTest::mouseClick(ui.cmdStampa, Qt::LeftButton);
+    } else if (scenario == "sheet") {
+        status = setContact(form, ui, services);
     } else {
         std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
         return 2;

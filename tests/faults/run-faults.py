@@ -4,7 +4,8 @@
 For each action of tests/faults/faultdriver.cpp (a pump added through the
 dialog; "Salva come PDF…"; "stampa" with no print server, so the page goes to
 the documents folder; "stampa" on a queue of a private print server,
-tests/cups/private-cupsd.sh), the harness
+tests/cups/private-cupsd.sh; the workshop's contact set in "Intestazione del
+foglio…"), the harness
 
  1. runs it once clean under strace (attached once the window is up, so only
     the action is traced) and lists the action's calls on its own files and
@@ -18,10 +19,10 @@ tests/cups/private-cupsd.sh), the harness
 After each run it checks: no crash (status 0, no signal); the user was told
 the true cause (a box naming the file, folder, printer or server, with the
 disk's cause for ENOSPC and EACCES, and never an errno-0 text such as
-"Success"), or the action succeeded despite the fault; the pump file exactly
-as before or exactly as after the clean run; every PDF under a final name
-one A4 page (pdfinfo); no temporary file left (.Rotamet-*.pdf, pompe.csv.*,
-$TMPDIR/Rotamet-*.pdf).
+"Success"), or the action succeeded despite the fault; the pump file and the
+settings file exactly as before or exactly as after the clean run; every PDF
+under a final name one A4 page (pdfinfo); no temporary file left
+(.Rotamet-*.pdf, pompe.csv.*, impostazioni.txt.*, $TMPDIR/Rotamet-*.pdf).
 
 Counts are bounded for CI (--points, --delays, --kills); --points 0 fails
 every call. Exit status 0 when every case passed, 1 otherwise, 77 when strace is
@@ -68,6 +69,7 @@ DEADLINE_TEXTS = {
     "pdf": r"La cartella (dei documenti|'.*') non risponde",
     "folder": r"La cartella (dei documenti|'.*') non risponde",
     "queue": r"Il server di stampa non risponde|La stampante '.*' non ha preso la pagina entro 30 secondi",
+    "sheet": r"il file non risponde entro 15 secondi|il file non ha risposto entro 15 secondi",
 }
 
 
@@ -76,6 +78,8 @@ def deadline_text(scenario, call):
     held file's folder, the pump file, or, for the print server's own files
     and sockets, the server or the printer."""
     target = call[2]
+    if scenario.name == "sheet":
+        return DEADLINE_TEXTS["sheet"]
     if target.startswith(scenario.pumps):
         return DEADLINE_TEXTS["pump"]
     if target.startswith((scenario.docs, os.path.dirname(scenario.chosen))):
@@ -84,7 +88,7 @@ def deadline_text(scenario, call):
 
 
 # The program's deadlines (s) and the delay that passes each.
-DEADLINES = {"pump": 15, "pdf": 30, "folder": 30, "queue": 30}
+DEADLINES = {"pump": 15, "pdf": 30, "folder": 30, "queue": 30, "sheet": 15}
 
 
 def log(*args):
@@ -102,8 +106,10 @@ class Scenario:
         self.docs = os.path.join(self.home, "Documents")
         self.tmp = os.path.join(base, "tmp")
         self.pumps = os.path.join(base, "pompe", "pompe.csv")
+        self.settings = os.path.join(base, "pompe", "impostazioni.txt")
         self.chosen = os.path.join(base, "scelta", "Scala pompa.pdf")
         self.after = None  # the pump file after a clean run
+        self.settings_after = None  # the settings file after a clean run (None: none)
 
     def reset(self):
         shutil.rmtree(self.base, ignore_errors=True)
@@ -121,7 +127,7 @@ class Scenario:
         return env
 
     def argv(self, driver):
-        kind = {"pump": "pump", "pdf": "pdf", "folder": "print", "queue": "print"}[self.name]
+        kind = {"pump": "pump", "pdf": "pdf", "folder": "print", "queue": "print", "sheet": "sheet"}[self.name]
         return [driver, kind, self.pumps] + ([self.chosen] if kind == "pdf" else [])
 
     # What the message must name.
@@ -132,6 +138,8 @@ class Scenario:
             return [self.chosen, os.path.dirname(self.chosen)]
         if self.name == "folder":
             return [self.docs]
+        if self.name == "sheet":
+            return [self.settings]
         return [QUEUE, "server di stampa"]
 
     def final_pdfs(self):
@@ -149,7 +157,8 @@ class Scenario:
             if os.path.isdir(d):
                 left += [os.path.join(d, f) for f in os.listdir(d) if re.match(r"\.Rotamet-.*\.pdf$", f)]
         d = os.path.dirname(self.pumps)
-        left += [os.path.join(d, f) for f in os.listdir(d) if f.startswith("pompe.csv.") and f != "pompe.csv.lock"]
+        left += [os.path.join(d, f) for f in os.listdir(d)
+                 if (f.startswith("pompe.csv.") and f != "pompe.csv.lock") or f.startswith("impostazioni.txt.")]
         if os.path.isdir(self.tmp):
             left += [os.path.join(self.tmp, f) for f in os.listdir(self.tmp) if re.match(r"Rotamet-.*\.pdf$", f)]
         return left
@@ -176,6 +185,16 @@ class Run:
         self.untraced = False  # strace could not attach
         self.pid = None
         self.action = None  # seconds the action took, as the driver saw it
+
+
+def read_settings(scenario):
+    """The settings file's bytes, with the scenario's folder named <base> (it
+    remembers a folder of the run's own); None when there is none."""
+    try:
+        with open(scenario.settings, "rb") as f:
+            return f.read().replace(scenario.base.encode(), b"<base>")
+    except FileNotFoundError:
+        return None
 
 
 def pages_ok(path):
@@ -355,6 +374,9 @@ def check(scenario, r, errno=None, call=None, deadline=None, killed_ok=False):
         now = f.read()
     if now != BEFORE and now != scenario.after:
         problems.append("the pump file is neither as before nor as after: %r" % now[:200])
+    settings = read_settings(scenario)
+    if settings is not None and settings != scenario.settings_after:
+        problems.append("the settings file is neither as before nor as after: %r" % settings[:200])
     for pdf in scenario.final_pdfs():
         if not pages_ok(pdf):
             problems.append(f"{pdf} is not one A4 page")
@@ -379,6 +401,8 @@ def check(scenario, r, errno=None, call=None, deadline=None, killed_ok=False):
         succeeded = any("Stampa effettuata" in t for t in texts) and os.path.exists(scenario.chosen)
     elif scenario.name == "folder":
         succeeded = any("Stampa effettuata" in t for t in texts) and bool(scenario.final_pdfs())
+    elif scenario.name == "sheet":
+        succeeded = not r.boxes and not r.dialog_open and settings == scenario.settings_after
     else:
         # With the print server out of reach the page goes to the documents
         # folder, as a print with no queue does.
@@ -499,7 +523,7 @@ def remove_cups_pages(first):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--driver", required=True)
-    ap.add_argument("--scenarios", default="pump,pdf,folder,queue")
+    ap.add_argument("--scenarios", default="pump,pdf,folder,queue,sheet")
     ap.add_argument("--points", type=int, default=2,
                     help="calls of each name failed in turn per action, spread over them (0: all)")
     ap.add_argument("--errnos", default=",".join(ERRNOS))
@@ -549,6 +573,7 @@ def main():
                 return 77
             with open(s.pumps, "rb") as f:
                 s.after = f.read()
+            s.settings_after = read_settings(s)
             problems = check(s, clean)
             if problems or clean.boxes and name == "pump":
                 log(f"FAIL {name}: the clean run: {problems} {clean.boxes}\n{clean.output}")
@@ -570,6 +595,7 @@ def main():
                     and p[1] > main_calls.get(p[0], 0) + 2]
             held = Scenario(name, s.base + "-tenuto", cups=s.cups)
             held.after = s.after
+            held.settings_after = s.settings_after
 
             def hold(sc, calls, name=name, base=s.base):
                 # Past every deadline of the program (the longest is 30 s).
@@ -616,7 +642,7 @@ def main():
                         figures["survived"] += 1
                     counting.release()
             # 4. Killed at seeded random calls while saving.
-            if name in ("pump", "pdf", "folder"):
+            if name in ("pump", "pdf", "folder", "sheet"):
                 for call in rng.sample(points, min(args.kills, len(points))):
                     s.reset()
                     r = run_once(s, args.driver,
@@ -635,6 +661,9 @@ def main():
                         with open(s.pumps, "rb") as f:
                             if b"0445010802;37,35;46,95;110" not in f.read() or again.boxes:
                                 problems.append("the next run did not add its pump: %r" % again.boxes)
+                    elif s.name == "sheet":
+                        if again.boxes or b"contatto=0445010802\n" not in (read_settings(s) or b""):
+                            problems.append("the next run did not keep its contact: %r" % again.boxes)
                     elif not any("Stampa effettuata" in t for _, t in again.boxes):
                         problems.append("the next run did not save its page: %r" % again.boxes)
                     if again.status != 0:

@@ -35,14 +35,16 @@ std::optional<QString> RecordingServices::choosePdfFile(const QString &suggested
     return pdfFile;
 }
 
-std::optional<QString> RecordingServices::chooseExportFile(const QString &suggested)
+std::optional<QString> RecordingServices::chooseExportFile(const QString &folder, const QString &suggested)
 {
+    exportFolders.push_back(folder);
     exportDialogs.push_back(suggested);
     return exportFile;
 }
 
-std::optional<QString> RecordingServices::chooseImportFile()
+std::optional<QString> RecordingServices::chooseImportFile(const QString &folder)
 {
+    importFolders.push_back(folder);
     ++importDialogs;
     return importFile;
 }

@@ -51,11 +51,13 @@ public:
     std::vector<QString> saveDialogs;
     std::optional<QString> pdfFile;
     // The same for the pump files: the name each export dialog opened on
-    // and its answer, how many import dialogs opened and their answer.
+    // and its answer, how many import dialogs opened and their answer; the
+    // folder each of them opened in.
     std::vector<QString> exportDialogs;
     std::optional<QString> exportFile;
     int importDialogs = 0;
     std::optional<QString> importFile;
+    std::vector<QString> exportFolders, importFolders;
     // The targets the window asked a printer for, in order. Each print goes
     // to a PageComposer on that target, or on what retarget gives for it (a
     // test's stand-in for a print queue).
@@ -74,8 +76,8 @@ public:
     print::Printer &printer() override { return *printerInUse; }
     std::optional<PrinterChoice> choosePrinter() override;
     std::optional<QString> choosePdfFile(const QString &suggested) override;
-    std::optional<QString> chooseExportFile(const QString &suggested) override;
-    std::optional<QString> chooseImportFile() override;
+    std::optional<QString> chooseExportFile(const QString &folder, const QString &suggested) override;
+    std::optional<QString> chooseImportFile(const QString &folder) override;
     std::unique_ptr<print::Printer> printerOn(std::shared_ptr<print::PrintTarget> target) override;
     void copyToClipboard(const QString &text, const QString &html) override { clipboard.push_back({text, html}); }
     // The folders shown in the file manager, in order.

@@ -107,7 +107,7 @@ struct Window {
         for (int angle = 15; angle <= 90; angle += 15)
             expected << row("1000", QString::number(angle));
         expected << QDate::currentDate().toString("dd/MM/yyyy")
-                + " - Progetto rotamet - Tempi e gradi di rotazione - rotamet@example.com";
+                + " - Progetto rotamet - Tempi e gradi di rotazione";
         return expected;
     }
     // The four figures of a table row, as the window computes them.
