@@ -1,7 +1,9 @@
 // Pumps handed from one catalogue to another, without the window: the text
 // an export writes, what an import would do (new pumps, other figures, codes
 // already there, lines refused and why, codes a spreadsheet made into
-// numbers), the user's choices applied, and pump files as LibreOffice Calc
+// numbers, built-in codes with other figures; UTF-16 and tabs; files refused
+// whole: no text, figures with a decimal point), the user's choices applied
+// and the summary of what they did, and pump files as LibreOffice Calc
 // saves them (tests/data; tests/spreadsheet/calc-csv-import.sh feeds the
 // same test files that a real Calc has just written).
 #include <QDir>

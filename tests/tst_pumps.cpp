@@ -5,8 +5,10 @@
 // written or that another copy of the program is changing, and a user pump
 // chosen, calculated and printed exactly as a built-in one, and found again
 // at the next start. Export and import of the user's pumps: the entries of
-// the menu, the file written, the import dialog driven by the keyboard, files
-// saved by LibreOffice Calc, and what a failed or cancelled one leaves.
+// the menu, the file written, the import dialog driven by the keyboard and
+// the box that ends it, files saved by LibreOffice Calc, files that are no
+// text (a pipe, a device, an .ods) or have decimal points, and what a failed
+// or cancelled one leaves.
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
