@@ -81,8 +81,18 @@ Dimension readDimension(Field field, std::string_view typed)
             break;
         }
     }
-    if (i != t.size() || digits == 0)
+    if (i != t.size() || digits == 0) {
+        if (hasDecimalPoint(t)) {
+            std::string italian(t);
+            italian[italian.find('.')] = ',';
+            return {std::nullopt,
+                    Problem{field,
+                            problemText(field,
+                                        "non è un numero: i decimali vanno dopo la virgola (" + italian + ", non "
+                                            + std::string(t) + ").")}};
+        }
         return {std::nullopt, Problem{field, problemText(field, "non è un numero (si scrive per esempio 37,35).")}};
+    }
     if (decimals > std::size_t(kMaxDecimals))
         return {std::nullopt, Problem{field, problemText(field, "al massimo 3 decimali.")}};
     // A file may hold any number of digits: the whole part's, without its
@@ -123,7 +133,7 @@ struct Fields {
     std::size_t count = 1;
 };
 
-Fields splitFields(std::string_view line)
+Fields splitFields(std::string_view line, char separator)
 {
     Fields fields;
     std::size_t index = 0;    // of the field being read
@@ -156,7 +166,7 @@ Fields splitFields(std::string_view line)
             if (std::string *field = kept())
                 field->clear();
             quoted = true;
-        } else if (c == ';') {
+        } else if (c == separator) {
             endField();
             ++index;
             blank = true;
@@ -318,7 +328,29 @@ std::size_t Catalogue::linesWith(std::string_view code) const
                                     [&](const SkippedLine &line) { return line.code == code; }));
 }
 
-Catalogue readFile(std::string_view text)
+bool hasDecimalPoint(std::string_view figure)
+{
+    const std::string_view t = trimmed(figure);
+    if (t.size() > 16)
+        return false;
+    std::size_t i = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
+    const std::size_t point = t.find('.', i);
+    if (point == std::string_view::npos || point == i || point + 1 == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (i != point && !isDigit(t[i]))
+            return false;
+    return true;
+}
+
+PumpText lineFields(std::string_view line, char separator)
+{
+    const Fields fields
+        = isValidUtf8(line) ? splitFields(line, separator) : splitFields(fromWindows1252(line), separator);
+    return {fields.text[0], fields.text[1], fields.text[2], fields.text[3]};
+}
+
+Catalogue readFile(std::string_view text, char separator)
 {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (text.substr(0, bom.size()) == bom)
@@ -341,7 +373,8 @@ Catalogue readFile(std::string_view text)
             continue;
 
         // Read as UTF-8, or in the Windows code page; kept as its bytes.
-        const Fields fields = isValidUtf8(line) ? splitFields(line) : splitFields(fromWindows1252(line));
+        const Fields fields
+            = isValidUtf8(line) ? splitFields(line, separator) : splitFields(fromWindows1252(line), separator);
         if (!headerSeen) {
             headerSeen = true;
             if (lowered(trimmed(fields.text[0])) == "codice")
@@ -353,8 +386,10 @@ Catalogue readFile(std::string_view text)
         if (fields.count != 4) {
             const auto count
                 = std::int32_t(std::min<std::size_t>(fields.count, std::numeric_limits<std::int32_t>::max()));
-            skip("servono 4 campi separati da \";\" (codice;minimo;massimo;fine alzata), ce ne sono "
-                 + NumberText(count) + ".");
+            const std::string fieldsWanted = separator == '\t'
+                ? "servono 4 campi separati da tabulazioni (codice, minimo, massimo, fine alzata)"
+                : "servono 4 campi separati da \";\" (codice;minimo;massimo;fine alzata)";
+            skip(fieldsWanted + ", ce ne sono " + NumberText(count) + ".");
             continue;
         }
         const ReadPump read = readPump({fields.text[0], fields.text[1], fields.text[2], fields.text[3]});

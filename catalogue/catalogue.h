@@ -61,12 +61,21 @@ struct PumpText {
 // normalised, the dimensions as Italian numbers ("37,35"; no thousands
 // separator, at most kMaxDecimals decimals, 0 < minimo < massimo <=
 // kMaxAlbero), the angle as a whole number of degrees from 1 to 360 (a "°"
-// after it is allowed). The first fault found is the problem.
+// after it is allowed). The first fault found is the problem; a dimension
+// with a decimal point says so: "Minimo: non è un numero: i decimali vanno
+// dopo la virgola (37,35, non 37.35).".
 struct ReadPump {
     std::optional<Pump> pump;
     std::optional<Problem> problem;
 };
 ReadPump readPump(const PumpText &text);
+
+// Whether a figure is written with a decimal point, as a spreadsheet set to
+// English writes it: digits, ".", digits, a sign before them and blanks
+// around them allowed, at most 16 characters in all.
+//   hasDecimalPoint("37.35") → true,  hasDecimalPoint(" -3.0 ") → true
+//   hasDecimalPoint("37,35") → false, hasDecimalPoint("1.234,5") → false
+bool hasDecimalPoint(std::string_view figure);
 
 // A line of the file that could not be read: its number (from 1), its bytes as
 // they stood (without the line end), the code in its first field (normalised;
@@ -109,7 +118,7 @@ public:
     std::vector<SkippedLine> skipped;
 
 private:
-    friend Catalogue readFile(std::string_view text);
+    friend Catalogue readFile(std::string_view text, char separator);
     std::vector<Pump> pumps_;
 };
 
@@ -126,7 +135,14 @@ private:
 // (any number of digits, NUL, a line of any length), each line becomes a
 // pump, the header, a blank line or a skipped line: reading throws nothing
 // (short of running out of memory) and takes time in proportion to the text.
-Catalogue readFile(std::string_view text);
+// separator: the fields' separator; a file to import may have tabs instead.
+Catalogue readFile(std::string_view text, char separator = ';');
+// The first four fields of a line of such a file, read as readFile() reads
+// them (in double quotes or not, UTF-8 or Windows-1252); a field the line
+// lacks is empty.
+//   lineFields("0445010800;\"37,35\";46,95;110\xB0") → {"0445010800", "37,35", "46,95", "110°"}
+PumpText lineFields(std::string_view line, char separator = ';');
+
 // Writing: the header, the user's pumps sorted by code (UTF-8), then the
 // skipped lines exactly as they were read, byte for byte, so that reading the
 // text again gives the same pumps and the same skipped lines.

@@ -12,6 +12,7 @@ ExchangeRead readExchangeFile(const QString &path)
     case UserFileRead::Read: return {std::move(read.bytes), {}};
     case UserFileRead::Missing: return {{}, QStringLiteral("il file non esiste")};
     case UserFileRead::Folder: return {{}, QStringLiteral("è una cartella")};
+    case UserFileRead::NotAFile: return {{}, QStringLiteral("non è un file di testo: è una pipe o un dispositivo")};
     case UserFileRead::TooLarge: return {{}, QStringLiteral("è più grande di 1 MB: non è un file di pompe")};
     case UserFileRead::Failed: break;
     }

@@ -17,8 +17,9 @@ namespace rotamet::catalogue {
 inline constexpr std::chrono::milliseconds kExchangeDeadline{15000};
 
 // The bytes of a file to import, or why it cannot be read: "il file non
-// esiste", "è una cartella", "è più grande di 1 MB: non è un file di pompe",
-// else as readUserFile() says (the system's cause, such as "accesso negato"
+// esiste", "è una cartella", "non è un file di testo: è una pipe o un
+// dispositivo" (told at once: it is never opened), "è più grande di 1 MB:
+// non è un file di pompe", else as readUserFile() says (the system's cause, such as "accesso negato"
 // or "la cartella non è raggiungibile", or "il file non si apre").
 struct ExchangeRead {
     std::string text;

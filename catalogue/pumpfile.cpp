@@ -32,6 +32,7 @@ Contents readContents(const QString &path)
     case UserFileRead::Read: return {true, std::move(read.bytes), {}};
     case UserFileRead::Missing: return {};
     case UserFileRead::Folder: return {true, {}, QStringLiteral("al suo posto c'è una cartella")};
+    case UserFileRead::NotAFile: return {true, {}, QStringLiteral("non è un file ordinario")};
     case UserFileRead::TooLarge: return {true, {}, QStringLiteral("è più grande di 1 MB")};
     case UserFileRead::Failed: break;
     }

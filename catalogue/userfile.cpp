@@ -56,9 +56,8 @@ UserFileRead readUserFile(const QString &path, qint64 maxSize)
     }
     if (info.isDir())
         return {UserFileRead::Folder, {}, {}};
-    // A pipe or a device would hold the reading for ever, or never end.
     if (info.exists() && !info.isFile())
-        return failed(QStringLiteral("non è un file ordinario"));
+        return {UserFileRead::NotAFile, {}, {}};
     if (info.size() > maxSize)
         return {UserFileRead::TooLarge, {}, {}};
     QFile file(path);

@@ -24,17 +24,18 @@ struct UserFileRead {
         // Nothing at that name, as the system says: a name it could not look
         // at, or a link that leads nowhere, is not missing but Failed.
         Missing,
-        Folder,    // a folder at that name
+        Folder,  // a folder at that name
+        // A pipe, a device or a socket at that name: never opened, since it
+        // would hold the reading for ever, or never end.
+        NotAFile,
         TooLarge,  // larger than the cap
         Failed,    // not read: why says why
     };
     Status status = Missing;
     std::string bytes;  // Read
     // Failed: the system's cause ("accesso negato", "la cartella non è
-    // raggiungibile", …), else "non è un file ordinario" (a pipe or a
-    // device, which would hold the reading for ever), "il file non esiste"
-    // (a link that leads nowhere), "il file non si apre" or "errore di
-    // lettura".
+    // raggiungibile", …), else "il file non esiste" (a link that leads
+    // nowhere), "il file non si apre" or "errore di lettura".
     QString why;
 };
 UserFileRead readUserFile(const QString &path, qint64 maxSize);

@@ -3,8 +3,8 @@
 // never from its drawn texts: the header's values (table 0), one a row with
 // its title, then each table with a row of column titles and its rows. Each
 // figure is the text the page prints without its unit, in Italian
-// conventions ("0,400"), which a spreadsheet set to Italian reads as a
-// number; a code stays text. No widgets: a test reads the result directly.
+// conventions ("0,400"); the HTML carries its value too, which a spreadsheet
+// in any language reads as that number; a code stays text. No widgets: a test reads the result directly.
 #pragma once
 
 #include <QString>
@@ -30,9 +30,15 @@ PageTables pageTables(const std::vector<TableCell> &cells);
 // tables: "Codice pompa\t0445010800\n\nGiri al minuto\n2500\n".
 QString tabSeparatedText(const PageTables &tables);
 
-// The same rows as one HTML table: titles in <th>, figures in plain <td>, and
-// a text cell marked as text for LibreOffice (sdnum with the text format "@")
-// and for Excel (mso-number-format "\@"), so that "0445010800" keeps its
+// The same rows as one HTML table: titles in <th>; a figure with its Italian
+// text and its value for a spreadsheet in any language, for LibreOffice
+// (sdval, with a format in sdnum) and for Excel (x:num, mso-number-format),
+// with the decimals the page shows, so that "0,305" is 0.305 in a
+// spreadsheet set to English too:
+//   <td sdval="0.305" sdnum="1033;0;0.000" x:num="0.305"
+//       style='mso-number-format:"0\.000"'>0,305</td>
+// and a text cell marked as text for LibreOffice (sdnum with the text format
+// "@") and for Excel (mso-number-format "\@"), so that "0445010800" keeps its
 // leading zero: <td sdnum="1040;0;@" style='mso-number-format:"\@"'>.
 QString htmlTable(const PageTables &tables);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes number text and the pump file's reader: builds the libFuzzer targets
+# Fuzzes number text, the pump file's reader and the import's plan: builds the libFuzzer targets
 # of fuzz/ with clang in build-fuzz/ and runs each for a bounded time, as many
 # at once as there are cores, each starting from a copy of its seeds in
 # fuzz/corpus/<target>/, with its own dictionary fuzz/<target>.dict when it has

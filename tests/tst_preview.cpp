@@ -494,11 +494,19 @@ void TestPreview::theCopiedTablesHoldThePagesFigures()
         }
     const QString html = w.services.clipboard[0].html;
     QCOMPARE(cellsOfHtml(html), copied);
-    // The pump code, and nothing else, is marked as text for both spreadsheets.
+    // The pump code, and nothing else, is marked as text for both
+    // spreadsheets; every figure carries its value for both.
     const QString code = "<td sdnum=\"1040;0;@\" style='mso-number-format:\"\\@\"'>" + header[0][1] + "</td>";
     QVERIFY2(html.contains(code), qPrintable(html));
-    QCOMPARE(html.count("sdnum"), 1);
-    QCOMPARE(html.count("mso-number-format"), 1);
+    QCOMPARE(html.count("@"), 2);
+    static const QRegularExpression figure("<td sdval=\"([^\"]+)\" [^>]*x:num=\"([^\"]+)\"[^>]*>([^<]+)</td>");
+    int figures = 0;
+    for (const auto &m : figure.globalMatch(html)) {
+        ++figures;
+        QCOMPARE(m.captured(1).toDouble(), italian.toDouble(m.captured(3)));
+        QCOMPARE(m.captured(2), m.captured(1));
+    }
+    QCOMPARE(figures, 1 + 2 + 1 + 1 + 1 + 4 * 25 + 4 * 6);
 }
 
 // The program's clipboard: what the copy puts there, another program reads
@@ -606,7 +614,16 @@ void TestPreview::eachKindOfCellHasItsHtml_data()
     QTest::addColumn<TableCell>("cell");
     QTest::addColumn<QString>("html");
     QTest::newRow("a title") << TableCell{1, 0, 0, Kind::Title, "Millimetri (mm)"} << "<th>Millimetri (mm)</th>";
-    QTest::newRow("a figure, a plain Italian number") << TableCell{1, 1, 0, Kind::Figure, "0,400"} << "<td>0,400</td>";
+    QTest::newRow("a figure, its value for any language")
+        << TableCell{1, 1, 0, Kind::Figure, "0,305"}
+        << "<td sdval=\"0.305\" sdnum=\"1033;0;0.000\" x:num=\"0.305\" "
+           "style='mso-number-format:\"0\\.000\"'>0,305</td>";
+    QTest::newRow("a figure with a trailing zero") << TableCell{0, 1, 0, Kind::Figure, "4,80"}
+                                                   << "<td sdval=\"4.8\" sdnum=\"1033;0;0.00\" x:num=\"4.8\" "
+                                                      "style='mso-number-format:\"0\\.00\"'>4,80</td>";
+    QTest::newRow("a whole figure") << TableCell{1, 1, 0, Kind::Figure, "2500"}
+                                    << "<td sdval=\"2500\" sdnum=\"1033;0;0\" x:num=\"2500\" "
+                                       "style='mso-number-format:\"0\"'>2500</td>";
     QTest::newRow("a code, text for Calc and Excel")
         << TableCell{0, 0, 0, Kind::Text, "0445010760"}
         << "<td sdnum=\"1040;0;@\" style='mso-number-format:\"\\@\"'>0445010760</td>";
@@ -615,9 +632,11 @@ void TestPreview::eachKindOfCellHasItsHtml_data()
         << "<td sdnum=\"1040;0;@\" style='mso-number-format:\"\\@\"'>A&lt;1&gt;&amp;&quot;</td>";
 }
 
-// Titles are header cells, figures plain cells a spreadsheet reads as
-// numbers, and a text cell is marked as text for LibreOffice (sdnum, the
-// format "@") and for Excel (mso-number-format "\@").
+// Titles are header cells, figures cells that carry their value and their
+// decimals for LibreOffice (sdval, sdnum) and Excel (x:num,
+// mso-number-format) beside their Italian text, and a text cell is marked as
+// text for LibreOffice (sdnum, the format "@") and for Excel
+// (mso-number-format "\@").
 void TestPreview::eachKindOfCellHasItsHtml()
 {
     QFETCH(TableCell, cell);

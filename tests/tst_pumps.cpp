@@ -5,8 +5,10 @@
 // written or that another copy of the program is changing, and a user pump
 // chosen, calculated and printed exactly as a built-in one, and found again
 // at the next start. Export and import of the user's pumps: the entries of
-// the menu, the file written, the import dialog driven by the keyboard, files
-// saved by LibreOffice Calc, and what a failed or cancelled one leaves.
+// the menu, the file written, the import dialog driven by the keyboard and
+// the box that ends it, files saved by LibreOffice Calc, files that are no
+// text (a pipe, a device, an .ods) or have decimal points, and what a failed
+// or cancelled one leaves.
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +35,10 @@
 #include "support/windowtexts.h"
 #include "window/frmmain.h"
 #include "window/textbox.h"
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using namespace rotamet;
 
@@ -756,11 +762,22 @@ QAction *action(QMenu *menu, const char *name) { return menu ? menu->findChild<Q
 // The catalogue an import meets, and a file with a pump of each kind: as
 // the catalogue has it (0445010800), with other figures (0445010801,
 // 0445010802), new (0445010803), a code that lost its leading zero in a
-// spreadsheet (line 6), a built-in pump (0445010790).
+// spreadsheet (line 6), a built-in pump as it is (0445010790) and one with
+// another angle (0445010760, line 8).
 const QByteArray kOwnPumps = kHeader + "0445010800;37,35;46,95;110\n0445010801;30;40;90\n0445010802;31;41;91\n";
 const QByteArray kOffered = kHeader
     + "0445010800;37,35;46,95;110\n0445010801;30;40;95\n0445010802;32;42;92\n0445010803;33;43;93\n"
-      "445010804;34;44;94\n0445010790;37,6;47,1;90\n";
+      "445010804;34;44;94\n0445010790;37,6;47,1;90\n0445010760;37,35;46,95;111\n";
+
+// The lines of the box that ends an import which start with "Pompe ".
+QStringList pumpLines(const QString &box)
+{
+    QStringList out;
+    for (const QString &line : box.split('\n'))
+        if (line.startsWith("Pompe "))
+            out << line;
+    return out;
+}
 
 }  // namespace
 
@@ -863,28 +880,38 @@ void TestPumps::exportThatFailsNamesTheFileAndWhy()
 
 void TestPumps::importShowsWhatItWouldDoThenMergesAsChosen_data()
 {
-    QTest::addColumn<QStringList>("steps");  // once the dialog has the keyboard
-    QTest::addColumn<QByteArray>("file");    // the pump file afterwards
+    QTest::addColumn<QStringList>("steps");    // once the dialog has the keyboard
+    QTest::addColumn<QByteArray>("file");      // the pump file afterwards
+    QTest::addColumn<QStringList>("summary");  // the lines of the box that ends it on pumps; none: no box
     const QByteArray added = "0445010803;33;43;93\n";
     const QByteArray mine = kOwnPumps + added;
     const QByteArray theirs
         = kHeader + "0445010800;37,35;46,95;110\n0445010801;30;40;95\n0445010802;32;42;92\n" + added;
     const QByteArray oneByOne
         = kHeader + "0445010800;37,35;46,95;110\n0445010801;30;40;90\n0445010802;32;42;92\n" + added;
-    QTest::newRow("Enter keeps mine") << QStringList{"<Enter>"} << mine;
-    QTest::newRow("Alt+P takes the file's for all, Enter") << QStringList{"<Alt+P>", "<Enter>"} << theirs;
-    QTest::newRow("Alt+P, Alt+T keeps mine again, Enter") << QStringList{"<Alt+P>", "<Alt+T>", "<Enter>"} << mine;
+    const QString new1 = "Pompe aggiunte: 1 (0445010803)";
+    const QString same2 = "Pompe già uguali nel catalogo: 2 (0445010790, 0445010800)";
+    const QStringList keptMine{new1, "Pompe lasciate con i propri valori: 2 (0445010801, 0445010802)", same2};
+    const QStringList tookTheirs{new1, "Pompe cambiate con i valori del file: 2 (0445010801, 0445010802)", same2};
+    QTest::newRow("Enter keeps mine") << QStringList{"<Enter>"} << mine << keptMine;
+    QTest::newRow("Alt+P takes the file's for all, Enter") << QStringList{"<Alt+P>", "<Enter>"} << theirs << tookTheirs;
+    QTest::newRow("Alt+P, Alt+T keeps mine again, Enter")
+        << QStringList{"<Alt+P>", "<Alt+T>", "<Enter>"} << mine << keptMine;
     QTest::newRow("Alt+A, Down, Space takes the second one, Enter")
-        << QStringList{"<Alt+A>", "<Down>", "<Space>", "<Enter>"} << oneByOne;
-    QTest::newRow("Alt+I") << QStringList{"<Alt+P>", "<Alt+I>"} << theirs;
-    QTest::newRow("Esc") << QStringList{"<Alt+P>", "<Esc>"} << kOwnPumps;
-    QTest::newRow("Annulla by Tab and Space") << QStringList{"<Alt+P>", "<Space on cmdAnnulla>"} << kOwnPumps;
+        << QStringList{"<Alt+A>", "<Down>", "<Space>", "<Enter>"} << oneByOne
+        << QStringList{new1, "Pompe cambiate con i valori del file: 1 (0445010802)",
+                       "Pompe lasciate con i propri valori: 1 (0445010801)", same2};
+    QTest::newRow("Alt+I") << QStringList{"<Alt+P>", "<Alt+I>"} << theirs << tookTheirs;
+    QTest::newRow("Esc") << QStringList{"<Alt+P>", "<Esc>"} << kOwnPumps << QStringList();
+    QTest::newRow("Annulla by Tab and Space")
+        << QStringList{"<Alt+P>", "<Space on cmdAnnulla>"} << kOwnPumps << QStringList();
 }
 
 void TestPumps::importShowsWhatItWouldDoThenMergesAsChosen()
 {
     QFETCH(QStringList, steps);
     QFETCH(QByteArray, file);
+    QFETCH(QStringList, summary);
     QVERIFY(write(path(), kOwnPumps));
     const QString offered = dir_->filePath("da Mario.csv");
     QVERIFY(write(offered, kOffered));
@@ -905,11 +932,14 @@ void TestPumps::importShowsWhatItWouldDoThenMergesAsChosen()
     QCOMPARE(dialog->findChild<QLabel *>("lblPresenti")->text(),
              QString("Già in catalogo, senza cambiamenti (2): 0445010800, 0445010790"));
     const QStringList refused = rows(dialog, "lstRifiutate");
-    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.size(), 2);
     QVERIFY2(refused[0].startsWith("6 | Codice: 445010804 è un numero, non un codice: il foglio di calcolo ha tolto "
                                    "lo zero iniziale"),
              qPrintable(refused[0]));
     QVERIFY(refused[0].endsWith(" | 445010804;34;44;94"));
+    // A built-in pump with other figures is no pump of the catalogue as it is.
+    QCOMPARE(refused[1],
+             QString("8 | Codice: 0445010760 è una pompa di serie: non si cambia. | 0445010760;37,35;46,95;111"));
     const QString reason = dialog->findChild<QLabel *>("lblMotivo")->text();
     QVERIFY(reason.endsWith("riscrivere il codice.") && refused[0].contains(reason));
     // Nothing has changed yet.
@@ -918,7 +948,23 @@ void TestPumps::importShowsWhatItWouldDoThenMergesAsChosen()
     keys(steps);
     QTRY_VERIFY(!w.dialog("dlgImporta"));
     QCOMPARE(contents(path()), file);
-    QVERIFY(w.services.boxes.empty());
+    // The import ends with what it did, as an export does; a cancelled one
+    // with nothing.
+    if (summary.isEmpty()) {
+        QVERIFY(w.services.boxes.empty());
+    } else {
+        QTRY_COMPARE(w.services.boxes.size(), std::size_t(1));
+        const QString box = w.services.boxes[0].text;
+        QVERIFY2(box.startsWith("Importazione dal file:\n" + QDir::toNativeSeparators(offered) + "\n\n"),
+                 qPrintable(box));
+        QCOMPARE(pumpLines(box), summary);
+        QVERIFY2(box.contains("\nRighe rifiutate: 2\nriga 6: Codice: 445010804 è un numero, non un codice")
+                     && box.endsWith("\nriga 8: Codice: 0445010760 è una pompa di serie: non si cambia."),
+                 qPrintable(box));
+        QCOMPARE(w.services.boxes[0].title, QString("Importa pompe"));
+        QCOMPARE(w.services.boxes[0].icon, BoxIcon::Information);
+        w.services.boxes.clear();
+    }
     QStringList listed = kBuiltInCodes + QStringList{"0445010800", "0445010801", "0445010802"};
     if (file != kOwnPumps)
         listed << "0445010803";
@@ -972,6 +1018,10 @@ void TestPumps::importOfAFileCalcSaved_data()
         << ":/data/calc-testo-utf8.csv" << QStringList{"0445010800", "0445010801", "A2C1637670081"} << 0;
     QTest::newRow("code column as Calc guessed, Windows-1252")
         << ":/data/calc-standard-1252.csv" << QStringList{"A2C1637670081"} << 2;
+    // As Excel saves "Testo Unicode" too: UTF-16 with its byte order mark,
+    // the fields separated by tabs.
+    QTest::newRow("Unicode text, UTF-16 and tabs")
+        << ":/data/calc-unicode.txt" << QStringList{"0445010800", "0445010801", "A2C1637670081"} << 0;
 }
 
 void TestPumps::importOfAFileCalcSaved()
@@ -994,6 +1044,9 @@ void TestPumps::importOfAFileCalcSaved()
     keys({"<Enter>"});
     QTRY_VERIFY(!w.dialog("dlgImporta"));
     QCOMPARE(w.list(), kBuiltInCodes + added);
+    QTRY_COMPARE(w.services.boxes.size(), std::size_t(1));
+    QVERIFY2(w.services.boxes[0].text.contains(QString("\nPompe aggiunte: %1 (").arg(added.size())),
+             qPrintable(w.services.boxes[0].text));
     w.choose("A2C1637670081");
     const QStringList labels = w.pumpLabels();
     QCOMPARE((QStringList{labels[0], labels[1], labels[3]}), (QStringList{"38,51", "50,5", "80°"}));
@@ -1018,6 +1071,24 @@ void TestPumps::importThatCannotBeMadeChangesNothing_data()
         << "Il file non può essere importato:\nFILE\n"
            "(la cartella non è raggiungibile)\n\nIl catalogo non è cambiato.";
 #endif
+    // Told at once, never waited for: a pipe that nothing writes to, a
+    // device that never ends, a spreadsheet that was not saved as CSV.
+#ifndef Q_OS_WIN
+    const QString notText = "Il file non può essere importato:\nFILE\n(non è un file di testo: ";
+    QTest::newRow("a pipe") << "pipe" << QByteArray() << notText + "è una pipe o un dispositivo)\n\n";
+    QTest::newRow("a device") << "/dev/zero" << QByteArray() << notText + "è una pipe o un dispositivo)\n\n";
+#endif
+    QTest::newRow("a spreadsheet saved as .ods")
+        << ":/data/calc-foglio.ods" << QByteArray()
+        << "Il file non può essere importato:\nFILE\n(non è un file di testo: è un file compresso, come un foglio "
+           "di calcolo .ods o .xlsx)\n\nNel foglio di calcolo salvarlo con «Salva con nome» come testo CSV, "
+           "con il punto e virgola come separatore.\n\nIl catalogo non è cambiato.";
+    // Every figure of the file written by a spreadsheet set to English: one
+    // message, with the fix, instead of every line refused.
+    QTest::newRow("figures with a decimal point")
+        << ":/data/calc-inglese.csv" << QByteArray()
+        << "Il file non può essere importato:\nFILE\n(i numeri hanno il punto decimale, come 37.35: Rotamet li "
+           "legge con la virgola, come 37,35)\n\n";
     QTest::newRow("an empty file") << "file" << QByteArray() << "Il file non contiene pompe:\nFILE";
     QTest::newRow("lines refused only, Enter") << "file" << kHeader + "445010804;34;44;94\n" << QString();
     QTest::newRow("another copy of the program changes the pumps")
@@ -1036,6 +1107,12 @@ void TestPumps::importThatCannotBeMadeChangesNothing()
         if (!QFileInfo::exists(kind))
             QSKIP("this system has no such file");
         QVERIFY(QFile::link(kind, file));
+    } else if (kind.startsWith(':')) {
+        QVERIFY(QFile::copy(kind, file));
+    } else if (kind == "pipe") {
+#ifndef Q_OS_WIN
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+#endif
     } else if (kind != "missing") {
         QVERIFY(write(file, offered));
     }

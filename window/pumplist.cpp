@@ -296,6 +296,13 @@ void PumpList::importPumps()
     }
     settings_.rememberFolder(QFileInfo(*file).absolutePath());
     catalogue::ImportPlan plan = catalogue::planImport(catalogue_, read->text);
+    if (plan.fileRefused) {
+        services_.messageBox(
+            QStringLiteral("Il file non può essere importato:\n%1\n(%2)\n\n%3\n\nIl catalogo non è cambiato.")
+                .arg(shown, qs(plan.fileRefused->cause), qs(plan.fileRefused->remedy)),
+            title(titles::kImportPumps), BoxIcon::Warning);
+        return;
+    }
     if (plan.empty()) {
         services_.messageBox(
             QStringLiteral("Il file non contiene pompe:\n%1\n\nIl catalogo non è cambiato.").arg(shown),
@@ -305,11 +312,11 @@ void PumpList::importPumps()
     auto *dialog = new DlgImporta(services_, shown, std::move(plan), &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &DlgImporta::importChosen, this,
-            [this, dialog](const std::vector<bool> &takeTheirs) { applyImport(*dialog, takeTheirs); });
+            [this, dialog, shown](const std::vector<bool> &takeTheirs) { applyImport(*dialog, takeTheirs, shown); });
     dialog->open();
 }
 
-void PumpList::applyImport(DlgImporta &dialog, const std::vector<bool> &takeTheirs)
+void PumpList::applyImport(DlgImporta &dialog, const std::vector<bool> &takeTheirs, const QString &shownFile)
 {
     // Made on the file as it is now, under its lock, as every change.
     const catalogue::PumpFile::Changed changed
@@ -323,6 +330,14 @@ void PumpList::applyImport(DlgImporta &dialog, const std::vector<bool> &takeThei
     }
     catalogue_ = *changed.catalogue;
     showCatalogue(std::string(shown_));
+    // What it did, as an export tells, once the dialog has closed (queued:
+    // not from within the dialog's own closing).
+    const QString summary = QStringLiteral("Importazione dal file:\n%1\n\n%2")
+                                .arg(shownFile, qs(catalogue::importSummary(catalogue_, dialog.plan())));
+    connect(
+        &dialog, &QDialog::accepted, this,
+        [this, summary] { services_.messageBox(summary, title(titles::kImportPumps), BoxIcon::Information); },
+        Qt::QueuedConnection);
 }
 
 }  // namespace rotamet

@@ -84,8 +84,9 @@ private:
     // The pump dialog's OK: the pump kept in the file, or the dialog told why
     // not.
     void keepPump(DlgPompa &dialog, const catalogue::Pump &pump, const std::optional<std::string> &replacing);
-    // The import dialog's choices, applied to the file as it is now.
-    void applyImport(DlgImporta &dialog, const std::vector<bool> &takeTheirs);
+    // The import dialog's choices, applied to the file as it is now; once
+    // the dialog has closed, a box says what the import did.
+    void applyImport(DlgImporta &dialog, const std::vector<bool> &takeTheirs, const QString &shownFile);
     // Makes a change in the pumps' file off the window's thread.
     catalogue::PumpFile::Changed changeFile(catalogue::PumpFile::Edit edit);
 

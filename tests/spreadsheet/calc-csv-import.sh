@@ -1,7 +1,9 @@
 #!/bin/sh
 # A pump file that LibreOffice Calc opened and saved again as CSV (";",
-# in Windows-1252 and in UTF-8) imports: made here with a real Calc
-# (headless), then read by the import's own suite.
+# in Windows-1252 and in UTF-8) or as Unicode text (UTF-16, tabs, as Excel's
+# "Testo Unicode") imports; saved by a Calc set to English ("37.35") or as a
+# spreadsheet (.ods), it is refused as a whole with its cause: made here with
+# a real Calc (headless), then read by the import's own suite.
 #
 #   tests/spreadsheet/calc-csv-import.sh [BUILD]        checks (BUILD: build)
 #   tests/spreadsheet/calc-csv-import.sh --fixtures DIR  writes the files only
@@ -56,9 +58,24 @@ convert calc-testo-1252 2 1
 convert calc-standard-utf8 1 76
 convert calc-standard-1252 1 1
 
+# The same file as Unicode text (separator 9, a tab; character set 65535,
+# UTF-16 with its byte order mark); as CSV from a Calc set to English (the
+# file read as Italian, language 1040, and written with "37.35"); as an
+# .ods spreadsheet.
+save() { # NAME LANG FILTER EXTENSION
+    mkdir -p "$work/$1"
+    HOME="$work/home-$2" LANG=$2.UTF-8 LC_ALL=$2.UTF-8 \
+        soffice --headless --infilter="CSV:59,34,76,1,1/2/2/1/3/1/4/1,1040" \
+        --convert-to "$3" --outdir "$work/$1" "$work/pompe.csv" >/dev/null 2>&1
+    mv "$work/$1/pompe.$4" "$work/out/$1.$4"
+}
+save calc-unicode it_IT "txt:Text - txt - csv (StarCalc):9,34,65535" txt
+save calc-inglese en_US "csv:Text - txt - csv (StarCalc):59,34,76" csv
+save calc-foglio it_IT ods ods
+
 if [ -n "$fixtures" ]; then
     mkdir -p "$fixtures"
-    cp "$work"/out/*.csv "$fixtures/"
+    cp "$work"/out/* "$fixtures/"
     exit 0
 fi
 

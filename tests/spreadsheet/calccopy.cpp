@@ -1,10 +1,11 @@
 // "Copia tabelle" read by LibreOffice Calc, as a user pastes the tables into
 // it: the real window copies through the real menu of "stampa", the HTML it
-// puts on the clipboard goes to a file, and Calc (soffice, headless, in
-// Italian) reads it as a paste and saves it as a flat document (.fods). In
-// that document every code is a text cell with its leading zero, every
-// figure a number cell equal to the figure the page prints, and every title
-// a text cell; each in its row and column.
+// puts on the clipboard goes to a file, and Calc (soffice, headless, set to
+// Italian and to English) reads it as a paste and saves it as a flat
+// document (.fods). In that document every code is a text cell with its
+// leading zero, every figure a number cell equal to the figure the page
+// prints, whatever Calc's language ("0,305" is 0.305 in English too, never
+// 305), and every title a text cell; each in its row and column.
 //
 // The page's figures are the cells "stampa" says to its printer for the same
 // inputs (tst_preview checks them against the drawn texts).
@@ -107,15 +108,19 @@ void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers_data()
     QTest::addColumn<QString>("speed");
     QTest::addColumn<QString>("angle");
     QTest::addColumn<QString>("code");
-    QTest::newRow("first pump, 2 lifts, as it opens") << 0 << 1 << "1000"
-                                                      << "7"
-                                                      << "0445010760";
-    QTest::newRow("third pump, 1 lift") << 2 << 0 << "850"
-                                        << "22,5"
-                                        << "0445010799";
-    QTest::newRow("fourth pump, 3 lifts, a code with letters") << 3 << 2 << "2345"
-                                                               << "4,3"
-                                                               << "A2C1637670080";
+    QTest::addColumn<QString>("locale");  // Calc's
+    for (const QString locale : {"it_IT", "en_US"}) {
+        const auto row = [&](const char *name) { return (locale + ", " + name).toUtf8(); };
+        QTest::newRow(row("first pump, 2 lifts, as it opens").constData()) << 0 << 1 << "1000"
+                                                                           << "7"
+                                                                           << "0445010760" << locale;
+        QTest::newRow(row("third pump, 1 lift").constData()) << 2 << 0 << "850"
+                                                             << "22,5"
+                                                             << "0445010799" << locale;
+        QTest::newRow(row("fourth pump, 3 lifts, a code with letters").constData()) << 3 << 2 << "2345"
+                                                                                    << "4,3"
+                                                                                    << "A2C1637670080" << locale;
+    }
 }
 
 void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers()
@@ -125,6 +130,7 @@ void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers()
     QFETCH(QString, speed);
     QFETCH(QString, angle);
     QFETCH(QString, code);
+    QFETCH(QString, locale);
 
     RecordingServices services;
     FrmMain form{services};
@@ -151,7 +157,7 @@ void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers()
     const print::PageTables page = print::pageTables(said);
     QVERIFY(page.size() > 30);
 
-    // Calc reads the HTML as a paste, in Italian, with a profile of its own.
+    // Calc reads the HTML as a paste, in its language, with a profile of its own.
     QTemporaryDir folder;
     QFile html(folder.filePath("tabelle.html"));
     QVERIFY(html.open(QIODevice::WriteOnly));
@@ -160,7 +166,7 @@ void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers()
     QProcess calc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("LC_ALL");
-    env.insert("LANG", "it_IT.UTF-8");
+    env.insert("LANG", locale + ".UTF-8");
     env.insert("HOME", folder.filePath("home"));
     calc.setProcessEnvironment(env);
     calc.setProcessChannelMode(QProcess::MergedChannels);
@@ -176,7 +182,7 @@ void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers()
 
     const QLocale italian(QLocale::Italian, QLocale::Italy);
     QCOMPARE(sheet.size(), qsizetype(page.size()));
-    int codes = 0, figures = 0;
+    int codes = 0, figures = 0, decimalsShown = 0;
     for (qsizetype r = 0; r < sheet.size(); ++r) {
         const std::vector<print::TableCell> &row = page[std::size_t(r)];
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -193,6 +199,11 @@ void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers()
                 QVERIFY2(ok, qPrintable(where + "not an Italian number"));
                 QVERIFY2(got.type == "float", qPrintable(where + got.type + " " + got.text));
                 QVERIFY2(got.value == figure, qPrintable(where + QString::number(got.value)));
+                // Shown in the conventions of Calc's language, which tells
+                // that Calc ran in it.
+                const QChar own = locale == "en_US" ? '.' : ',', other = locale == "en_US" ? ',' : '.';
+                QVERIFY2(!got.text.contains(other), qPrintable(where + got.text));
+                decimalsShown += got.text.contains(own);
                 ++figures;
             } else {
                 QVERIFY2(got.type == "string", qPrintable(where + got.type + " " + got.text));
@@ -205,6 +216,7 @@ void CalcCopy::calcKeepsCodesAsTextAndFiguresAsNumbers()
     QVERIFY(page[0][1].kind == Kind::Text);
     QCOMPARE(sheet[0][1].text, code);
     QCOMPARE(figures, 1 + 2 + 1 + 1 + 1 + 4 * 25 + 4 * 6);
+    QVERIFY(decimalsShown > 25);
 }
 
 QTEST_MAIN(CalcCopy)

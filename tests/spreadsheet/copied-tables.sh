@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # "Copia tabelle" in LibreOffice Calc: the HTML the program puts on the
-# clipboard, opened as Calc opens a paste (Italian), keeps every code as text
-# with its leading zero and every figure a number equal to the page's
-# (calccopy.cpp). Usage: copied-tables.sh [build folder]
+# clipboard, opened as Calc opens a paste (set to Italian, then to English),
+# keeps every code as text with its leading zero and every figure a number
+# equal to the page's (calccopy.cpp). Usage: copied-tables.sh [build folder]
 set -euo pipefail
 build=${1:-build}
 if ! command -v soffice >/dev/null; then
