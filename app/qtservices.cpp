@@ -103,6 +103,8 @@ std::optional<QString> QtServices::choosePdfFile(const QString &suggested)
 
 namespace {
 const QString kCsvFilter = QStringLiteral("File di pompe CSV (*.csv);;Tutti i file (*)");
+// What the import reads: also the Unicode text that Excel saves as .txt.
+const QString kImportFilter = QStringLiteral("File di pompe (*.csv *.txt);;Tutti i file (*)");
 }  // namespace
 
 std::optional<QString> QtServices::chooseExportFile(const QString &folder, const QString &suggested)
@@ -119,7 +121,7 @@ std::optional<QString> QtServices::chooseExportFile(const QString &folder, const
 
 std::optional<QString> QtServices::chooseImportFile(const QString &folder)
 {
-    QFileDialog dialog(dialogParent(), QString::fromUtf8(titles::kImportPumps), folder, kCsvFilter);
+    QFileDialog dialog(dialogParent(), QString::fromUtf8(titles::kImportPumps), folder, kImportFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
