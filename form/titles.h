@@ -23,6 +23,7 @@ inline constexpr std::array kBoxes{kCalculationError, kPrintError, kPrintRun,   
                                    kEditPump,         kDeletePump, kExportPumps, kImportPumps};
 
 // Windows and dialogs.
+inline constexpr const char *kMainWindow = "Rotamet - 09/12/2023";
 inline constexpr const char *kPreview = "Anteprima di stampa";
 inline constexpr const char *kHelp = "Guida di Rotamet";
 inline constexpr const char *kAbout = "Informazioni su Rotamet";
