@@ -1,0 +1,418 @@
+// The web face's side of the calculator, compiled to WebAssembly: the
+// window's event procedures over the same floors the desktop window stands on
+// (number text, the design table, the key rules, the step arithmetic, the
+// titles and captions, the calculation run, the pump catalogue). The page's
+// script only draws, forwards events and stores: it hands this module an
+// object with a few drawing calls (the Page below), and every rule, figure,
+// message and pattern comes from here.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "calc/calculation.h"
+#include "calc/formview.h"
+#include "catalogue/catalogue.h"
+#include "form/captions.h"
+#include "form/design.h"
+#include "form/keyrules.h"
+#include "form/steps.h"
+#include "form/titles.h"
+#include "help/topictable.h"
+#include "numtext/numtext.h"
+
+namespace rotamet::web {
+
+using emscripten::val;
+
+namespace {
+
+std::string elementId(const char *name, int index)
+{
+    return index >= 0 ? std::string(name) + "_" + std::to_string(index) : std::string(name);
+}
+
+std::string cssColour(int red, int green, int blue)
+{
+    return "rgb(" + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + ")";
+}
+
+std::string lblValori(int index) { return elementId("lblValori", index); }
+
+const char *fieldId(calc::Field f)
+{
+    switch (f) {
+    case calc::Field::GiriMinuto: return "txtGiriMinuto";
+    case calc::Field::Angolo: return "txtAngolo";
+    case calc::Field::Millisecondi: return "txtMillisecondi";
+    case calc::Field::Millimetri: break;
+    }
+    return "txtMillimetri";
+}
+
+// The page's drawing calls, by element id (the design name, "_" and the
+// index of an array element):
+//   text(id) → the text of a field or a label   setText(id, text)
+//   setTip(id, text)      the tooltip           setName(id, text)   the accessible name
+//   checked(id) → bool    an option's value     setSelection(id, start, length)
+//   setColour(id, css)    the text colour       setFill(id, css)    a block's fill, "" the button face
+//   setWidth(id, px)      a block's width       setItems(id, [texts], index)  the pump list
+//   box(icon, text, title)  a modal message box: "critical", "warning" or "information"
+class WebForm final : public FormView {
+public:
+    explicit WebForm(val page) : page_(std::move(page)) {}
+
+    // ---- Start-up
+    void Form_Load()
+    {
+        fillList();
+        setListIndex(0);
+        optAlzataGiro_Click(1, true);
+        setPrintToolTip(calc::printToolTip(*this));
+    }
+
+    // ---- Event procedures
+    void cmdCalcola_Click() { calc::Calcola(*this); }
+
+    void cboCodice_Click()
+    {
+        const std::string code = pumpCode();
+        if (const catalogue::Pump *pump = catalogue_.find(code)) {
+            setValueCaption(3, NumberText(pump->minAlbero));
+            setValueCaption(4, NumberText(pump->maxAlbero));
+            setValueCaption(6, pump->fineAlzataText());
+            shown_ = code;
+        }
+        try {
+            const float a = ParseSingle(valueCaption(3));
+            const float b = ParseSingle(valueCaption(4));
+            setValueCaption(5, calc::liftText(a, b));
+        } catch (const RunTimeError &e) {
+            showCriticalBox(calc::errorText(e), titles::kCalculationError);
+        }
+        cmdCalcola_Click();
+    }
+
+    void setListIndex(int index)
+    {
+        const auto pumps = catalogue_.pumps();
+        if (index < 0 || std::size_t(index) >= pumps.size())
+            return;
+        page_.call<void>("setItems", std::string("cboCodice"), codes(), index);
+        page_.call<void>("setText", std::string("cboCodice"), pumps[std::size_t(index)].code);
+        cboCodice_Click();
+    }
+
+    // Enter in the list's text: a code, also typed in small letters or with
+    // blanks around it, chooses its row; anything else puts back the pump
+    // shown.
+    void cboCodice_Enter()
+    {
+        if (const std::optional<std::size_t> row = catalogue_.indexOf(catalogue::normalisedCode(pumpCode()))) {
+            setListIndex(int(*row));
+            return;
+        }
+        cboCodice_LostFocus();
+    }
+
+    void cboCodice_LostFocus()
+    {
+        if (catalogue_.find(pumpCode()))
+            return;
+        if (const std::optional<std::size_t> row = catalogue_.indexOf(shown_)) {
+            page_.call<void>("setItems", std::string("cboCodice"), codes(), int(*row));
+            page_.call<void>("setText", std::string("cboCodice"), shown_);
+        }
+    }
+
+    // The arrow keys in the list: the next or the previous row, chosen.
+    void cboCodice_Step(int by)
+    {
+        const std::optional<std::size_t> row = catalogue_.indexOf(pumpCode());
+        const int from = row ? int(*row) : (catalogue_.indexOf(shown_) ? int(*catalogue_.indexOf(shown_)) : 0);
+        const int to = from + by;
+        if (to >= 0 && std::size_t(to) < catalogue_.pumps().size())
+            setListIndex(to);
+    }
+
+    void optAlzataGiro_Click(int index, bool byCode)
+    {
+        const auto i = std::size_t(index);
+        if (byCode)
+            page_.call<void>("setChecked", elementId("optAlzataGiro", index));
+        for (int k = 0; k < 3; ++k)
+            page_.call<void>("setColour", elementId("optAlzataGiro", k), cssColour(0, 0, 0));
+        page_.call<void>("setColour", elementId("optAlzataGiro", index),
+                         cssColour(captions::kChosenRed, captions::kChosenGreen, captions::kChosenBlue));
+        setText(elementId("lblEtichetta", 4), captions::kLiftCaptions[i]);
+        setTip(elementId("lblEtichetta", 4), captions::kLiftToolTips[i]);
+        setTip(lblValori(7), captions::kLiftToolTips[i]);
+        nameResult(7);
+        cmdCalcola_Click();
+    }
+
+    // A typed character: what the field takes (0: nothing).
+    int keyPress(const std::string &id, int keyAscii)
+    {
+        if (id == "txtGiriMinuto") {
+            keyrules::wholeNumber(keyAscii);
+        } else {
+            keyrules::decimalNumber(keyAscii);
+            if (keyAscii == 13)
+                cmdCalcola_Click();
+        }
+        return keyAscii;
+    }
+
+    void txtGiriMinuto_Change() { cmdCalcola_Click(); }
+
+    void txtGiriMinuto_GotFocus() { setSpeedSelection(0, int(utf16Length(fieldText(calc::Field::GiriMinuto)))); }
+
+    void stepButton_Click(const std::string &buttonId)
+    {
+        for (const steps::StepButton &button : steps::buttons()) {
+            if (buttonId != button.button)
+                continue;
+            try {
+                const std::string fieldText = text(button.field);
+                if (const std::optional<std::string> t = steps::stepped(button.rule, fieldText, button.step)) {
+                    setText(button.field, *t);
+                    cmdCalcola_Click();
+                }
+            } catch (const RunTimeError &e) {
+                showCriticalBox(calc::errorText(e), titles::kCalculationError);
+            }
+        }
+    }
+
+    // ---- FormView
+    std::string fieldText(calc::Field f) override { return text(fieldId(f)); }
+
+    void setFieldText(calc::Field f, const std::string &t) override
+    {
+        const bool changed = text(fieldId(f)) != t;
+        setText(fieldId(f), t);
+        // The speed field's change event, as the user's typing raises it.
+        if (f == calc::Field::GiriMinuto && changed)
+            txtGiriMinuto_Change();
+    }
+
+    void setSpeedSelection(int start, int length) override
+    {
+        page_.call<void>("setSelection", std::string("txtGiriMinuto"), start, length);
+    }
+
+    std::string pumpCode() override { return text("cboCodice"); }
+    std::string valueCaption(int index) override { return text(lblValori(index)); }
+
+    void setValueCaption(int index, const std::string &t) override
+    {
+        setText(lblValori(index), t);
+        nameResult(index);
+    }
+
+    void setValueToolTip(int index, const std::string &t) override { setTip(lblValori(index), t); }
+    bool optionSelected(int index) override
+    {
+        return page_.call<bool>("checked", elementId("optAlzataGiro", index));
+    }
+
+    void setShapeWidth(int shape, float twips) override
+    {
+        page_.call<void>("setWidth", "Shape" + std::to_string(shape), double(twips) / design::kTwipsPerPixel, double(twips));
+    }
+
+    void setShapeFill(int shape, calc::Fill fill) override
+    {
+        page_.call<void>("setFill", "Shape" + std::to_string(shape),
+                         fill.buttonFace ? std::string() : cssColour(fill.red, fill.green, fill.blue));
+    }
+
+    void setCommandCaption(int index, const std::string &t) override { setText(elementId("lblComando", index), t); }
+    void setPrintToolTip(const std::string &t) override { setTip("cmdStampa", t); }
+    void runCalculation() override { cmdCalcola_Click(); }
+    void processPendingEvents() override {}
+
+    // The page prints through the browser, which names no printer to the page.
+    print::Printer &printer() override { throw RunTimeError(errcode::PrinterError); }
+    std::string printerDeviceName() override { return {}; }
+    std::string printerSecondText() override { return {}; }
+
+    void showInformationBox(const std::string &t, const std::string &title) override { box("information", t, title); }
+    void showWarningBox(const std::string &t, const std::string &title) override { box("warning", t, title); }
+    void showCriticalBox(const std::string &t, const std::string &title) override { box("critical", t, title); }
+    std::string todayShortDate() override { return page_.call<std::string>("today"); }
+
+private:
+    static std::size_t utf16Length(const std::string &utf8)
+    {
+        std::size_t n = 0;
+        for (unsigned char c : utf8)
+            n += (c & 0xC0) != 0x80 ? ((c & 0xF8) == 0xF0 ? 2 : 1) : 0;
+        return n;
+    }
+
+    std::string text(const std::string &id) { return page_.call<std::string>("text", id); }
+    void setText(const std::string &id, const std::string &t) { page_.call<void>("setText", id, t); }
+    void setTip(const std::string &id, const std::string &t) { page_.call<void>("setTip", id, t); }
+    void box(const char *icon, const std::string &t, const std::string &title)
+    {
+        page_.call<void>("box", std::string(icon), t, title);
+    }
+
+    // The result's name and then its text, as a screen reader says them on
+    // the desktop: "Giri al secondo, 16,67".
+    void nameResult(int index)
+    {
+        const captions::ResultName &name = captions::kResultNames[std::size_t(index)];
+        std::string caption = text(elementId("lblEtichetta", name.label));
+        while (!caption.empty() && caption.back() == ' ')
+            caption.pop_back();
+        const std::string spoken = name.detail ? caption + ", " + name.detail : caption;
+        page_.call<void>("setName", lblValori(index), spoken + ", " + valueCaption(index));
+    }
+
+    val codes() const
+    {
+        val list = val::array();
+        for (const catalogue::Pump &p : catalogue_.pumps())
+            list.call<void>("push", p.code);
+        return list;
+    }
+
+    void fillList() { page_.call<void>("setItems", std::string("cboCodice"), codes(), 0); }
+
+    val page_;
+    catalogue::Catalogue catalogue_;
+    std::string shown_;
+};
+
+std::optional<WebForm> g_form;
+
+WebForm &form() { return *g_form; }
+
+// The design table for the page to draw: positions and sizes in CSS pixels
+// (twips / 15), fonts in pixels at 96 dpi.
+val designTable()
+{
+    val rows = val::array();
+    const auto px = [](int twips) { return double(twips) / design::kTwipsPerPixel; };
+    for (const design::Control &c : design::controls()) {
+        val row = val::object();
+        row.set("id", elementId(c.name, c.index));
+        row.set("name", std::string(c.name));
+        row.set("index", c.index);
+        static const char *const kinds[]
+            = {"frame", "label", "textbox", "combobox", "option", "button", "shape", "line"};
+        row.set("kind", std::string(kinds[int(c.kind)]));
+        row.set("container", std::string(c.container));
+        row.set("left", px(c.left));
+        row.set("top", px(c.top));
+        row.set("width", px(c.width));
+        row.set("height", px(c.height));
+        row.set("caption", std::string(c.caption));
+        if (c.toolTip)
+            row.set("toolTip", std::string(c.toolTip));
+        const design::Font &font = c.font.face ? c.font : design::kDefaultFont;
+        row.set("font", std::string(font.face));
+        // Whole pixels, as the desktop sizes its fonts.
+        row.set("fontPx", int(font.points * 96.0 / 72.0 + 0.5));
+        row.set("bold", font.bold);
+        static const char *const aligns[] = {"left", "center", "right"};
+        row.set("align", std::string(aligns[int(c.align)]));
+        if (c.fore.isSet())
+            row.set("fore", cssColour(c.fore.red, c.fore.green, c.fore.blue));
+        if (c.back.isSet())
+            row.set("back", cssColour(c.back.red, c.back.green, c.back.blue));
+        row.set("maxTyped", c.maxTyped);
+        row.set("tabOrder", c.tabOrder);
+        row.set("wordWrap", c.wordWrap);
+        if (c.spokenName)
+            row.set("spokenName", std::string(c.spokenName));
+        // A field whose key rule takes digits alone gets the touch keyboard's
+        // digits; the others take a "," as well.
+        if (c.kind == design::Kind::TextBox) {
+            int probe = ',';
+            if (std::string(c.name) == "txtGiriMinuto")
+                keyrules::wholeNumber(probe);
+            else
+                keyrules::decimalNumber(probe);
+            row.set("inputMode", std::string(probe == 0 ? "numeric" : "decimal"));
+        }
+        rows.call<void>("push", row);
+    }
+    return rows;
+}
+
+val window()
+{
+    val w = val::object();
+    w.set("width", double(design::kClientWidth) / design::kTwipsPerPixel);
+    w.set("height", double(design::kClientHeight) / design::kTwipsPerPixel);
+    w.set("title", std::string(titles::kMainWindow));
+    w.set("helpTitle", std::string(titles::kHelp));
+    val stepButtons = val::array();
+    for (const steps::StepButton &b : steps::buttons()) {
+        val s = val::object();
+        s.set("button", std::string(b.button));
+        s.set("field", std::string(b.field));
+        s.set("up", b.step > 0);
+        stepButtons.call<void>("push", s);
+    }
+    w.set("stepButtons", stepButtons);
+    return w;
+}
+
+// Where F1 leads from an element (by its id) or a box (by its title): the
+// manual's file and section, the contents page when nothing matches.
+std::string topic(const std::string &id)
+{
+    std::string name = id;
+    if (const std::size_t cut = name.rfind('_'); cut != std::string::npos)
+        name.erase(cut);
+    for (const help::Topic &t : help::kBoxes)
+        if (id == t.name)
+            return t.section;
+    for (const help::Topic &t : help::kControls)
+        if (name == t.name)
+            return t.section;
+    return help::kPages[0].file;
+}
+
+void attach(val page) { g_form.emplace(std::move(page)); }
+void load() { form().Form_Load(); }
+void calcola() { form().cmdCalcola_Click(); }
+void pumpChosen(int index) { form().setListIndex(index); }
+void pumpEnter() { form().cboCodice_Enter(); }
+void pumpLeft() { form().cboCodice_LostFocus(); }
+void pumpStep(int by) { form().cboCodice_Step(by); }
+void optionClick(int index) { form().optAlzataGiro_Click(index, false); }
+int keyPress(const std::string &id, int code) { return form().keyPress(id, code); }
+void speedChanged() { form().txtGiriMinuto_Change(); }
+void speedFocus() { form().txtGiriMinuto_GotFocus(); }
+void stepClick(const std::string &button) { form().stepButton_Click(button); }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(rotamet)
+{
+    emscripten::function("designTable", &designTable);
+    emscripten::function("window", &window);
+    emscripten::function("attach", &attach);
+    emscripten::function("load", &load);
+    emscripten::function("calcola", &calcola);
+    emscripten::function("pumpChosen", &pumpChosen);
+    emscripten::function("pumpEnter", &pumpEnter);
+    emscripten::function("pumpLeft", &pumpLeft);
+    emscripten::function("pumpStep", &pumpStep);
+    emscripten::function("optionClick", &optionClick);
+    emscripten::function("keyPress", &keyPress);
+    emscripten::function("speedChanged", &speedChanged);
+    emscripten::function("speedFocus", &speedFocus);
+    emscripten::function("stepClick", &stepClick);
+    emscripten::function("topic", &topic);
+}
+
+}  // namespace rotamet::web

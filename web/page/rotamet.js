@@ -1,0 +1,367 @@
+// The page of the web face: draws the window from the design table that the
+// core module hands over, forwards every event to the core's event
+// procedures, and does what the core asks through the `page` object below.
+// No rule, figure, message or pattern is written here: they all come from the
+// core (rotamet-core.js, the program's C++ compiled to WebAssembly). Every
+// text goes into the page as text (textContent, value), never as HTML.
+import createCore from './rotamet-core.js';
+
+const core = await createCore();
+const byId = (id) => document.getElementById(id);
+const win = core.window();
+
+// ---- Message boxes: modal, one at a time, in the order they come.
+const boxes = [];
+function showNextBox() {
+  const dialog = byId('msgBox');
+  if (dialog.open || boxes.length === 0) return;
+  const { icon, text, title } = boxes.shift();
+  byId('msgBoxTitle').textContent = title;
+  byId('msgBoxText').textContent = text;
+  byId('msgBoxIcon').className = icon;
+  dialog.dataset.title = title;
+  dialog.showModal();
+  byId('msgBoxOK').focus();
+}
+byId('msgBoxOK').addEventListener('click', () => byId('msgBox').close());
+byId('msgBox').addEventListener('close', showNextBox);
+
+// ---- The pump list: a text with a drop-down list of codes.
+let listOpen = false;
+function setListOpen(open) {
+  listOpen = open;
+  byId('cboCodice_elenco').hidden = !open;
+  byId('cboCodice').setAttribute('aria-expanded', String(open));
+}
+
+// ---- What the core asks of the page.
+const page = {
+  text(id) {
+    const e = byId(id);
+    return e instanceof HTMLInputElement ? e.value : e.textContent;
+  },
+  setText(id, text) {
+    const e = byId(id);
+    if (e instanceof HTMLInputElement) {
+      if (e.value !== text) e.value = text;
+    } else if (e.textContent !== text) {
+      e.textContent = text;
+    }
+  },
+  setTip(id, text) { byId(id).title = text; },
+  setName(id, text) { byId(id).setAttribute('aria-label', text); },
+  checked(id) { return byId(id).checked; },
+  setChecked(id) { byId(id).checked = true; },
+  setSelection(id, start, length) { byId(id).setSelectionRange(start, start + length); },
+  setColour(id, css) {
+    const e = byId(id);
+    (e.labels && e.labels.length ? e.labels[0] : e).style.color = css;
+  },
+  setFill(id, css) { byId(id).style.backgroundColor = css || 'ButtonFace'; },
+  setWidth(id, px, twips) {
+    const e = byId(id);
+    e.style.width = `${Math.max(0, Math.round(px))}px`;
+    e.dataset.twips = String(twips);
+  },
+  setItems(id, codes, index) {
+    const list = byId(`${id}_elenco`);
+    const items = codes.map((code, i) => {
+      const li = document.createElement('li');
+      li.id = `${id}_voce_${i}`;
+      li.setAttribute('role', 'option');
+      li.setAttribute('aria-selected', String(i === index));
+      li.textContent = code;
+      return li;
+    });
+    list.replaceChildren(...items);
+  },
+  box(icon, text, title) {
+    boxes.push({ icon, text, title });
+    showNextBox();
+  },
+  today() {
+    const d = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return `${two(d.getDate())}/${two(d.getMonth() + 1)}/${d.getFullYear()}`;
+  },
+};
+
+// ---- Drawing the window from the design table.
+function px(v) { return `${v}px`; }
+
+function place(e, row) {
+  e.style.left = px(row.left);
+  e.style.top = px(row.top);
+  e.style.width = px(row.width);
+  e.style.height = px(row.height);
+}
+
+function styleText(e, row) {
+  e.style.fontFamily = `"${row.font}", sans-serif`;
+  e.style.fontSize = px(row.fontPx);
+  e.style.fontWeight = row.bold ? '700' : '400';
+  e.style.textAlign = row.align;
+  if (row.fore) e.style.color = row.fore;
+  if (row.back) e.style.backgroundColor = row.back;
+  if (row.toolTip) e.title = row.toolTip;
+}
+
+function build() {
+  const frmMain = byId('frmMain');
+  frmMain.style.width = px(win.width);
+  frmMain.style.height = px(win.height);
+  frmMain.setAttribute('aria-label', win.title);
+  document.title = win.title;
+  const containers = { frmMain };
+  const stepOf = Object.fromEntries(win.stepButtons.map((s) => [s.button, s]));
+
+  for (const row of core.designTable()) {
+    let e;
+    switch (row.kind) {
+      case 'frame':
+        e = document.createElement('div');
+        e.className = 'frame contenitore';
+        containers[row.name] = e;
+        if (row.name === 'Frame1') e.setAttribute('aria-hidden', 'true');
+        break;
+      case 'label':
+        e = document.createElement('div');
+        e.className = row.wordWrap ? 'label a-capo' : 'label';
+        e.textContent = row.caption;
+        if (row.name === 'lblValori') {
+          e.setAttribute('role', 'status');
+          e.setAttribute('aria-live', 'off');
+        }
+        break;
+      case 'textbox':
+        e = document.createElement('input');
+        e.type = 'text';
+        e.className = 'textbox';
+        e.value = row.caption;
+        e.inputMode = row.inputMode;
+        e.autocomplete = 'off';
+        e.spellcheck = false;
+        if (row.maxTyped > 0) e.maxLength = row.maxTyped;
+        break;
+      case 'combobox': {
+        e = document.createElement('div');
+        e.className = 'combo';
+        const input = document.createElement('input');
+        input.type = 'text';
+        input.id = row.id;
+        input.autocomplete = 'off';
+        input.spellcheck = false;
+        input.setAttribute('role', 'combobox');
+        input.setAttribute('aria-controls', `${row.id}_elenco`);
+        input.setAttribute('aria-expanded', 'false');
+        const open = document.createElement('button');
+        open.type = 'button';
+        open.id = `${row.id}_apri`;
+        open.tabIndex = -1;
+        open.setAttribute('aria-label', 'Apri elenco');
+        const list = document.createElement('ul');
+        list.id = `${row.id}_elenco`;
+        list.className = 'elenco';
+        list.setAttribute('role', 'listbox');
+        list.hidden = true;
+        e.append(input, open);
+        place(e, row);
+        styleText(e, row);
+        if (row.toolTip) input.title = row.toolTip;
+        if (row.spokenName) input.setAttribute('aria-label', row.spokenName);
+        if (row.tabOrder > 0) input.tabIndex = row.tabOrder;
+        containers[row.container].append(e);
+        list.style.left = px(row.left);
+        list.style.top = px(row.top + row.height);
+        list.style.width = px(row.width);
+        list.style.font = `${row.fontPx}px "${row.font}", sans-serif`;
+        containers[row.container].append(list);
+        continue;
+      }
+      case 'option': {
+        e = document.createElement('label');
+        e.className = 'option';
+        const input = document.createElement('input');
+        input.type = 'radio';
+        input.name = row.name;
+        input.id = row.id;
+        input.value = String(row.index);
+        if (row.tabOrder > 0) input.tabIndex = row.tabOrder;
+        const caption = document.createElement('span');
+        caption.textContent = row.caption;
+        e.append(input, caption);
+        place(e, row);
+        styleText(e, row);
+        containers[row.container].append(e);
+        continue;
+      }
+      case 'button':
+        e = document.createElement('button');
+        e.type = 'button';
+        e.className = 'button';
+        e.textContent = row.caption;
+        if (stepOf[row.name]) e.classList.add('freccia', stepOf[row.name].up ? 'su' : 'giu');
+        break;
+      case 'shape':
+        e = document.createElement('div');
+        e.className = 'shape';
+        break;
+      case 'line':
+        // x1, y1, x2, y2
+        e = document.createElement('div');
+        e.className = 'line';
+        e.id = row.id;
+        e.style.left = px(row.left);
+        e.style.top = px(row.top);
+        e.style.width = px(Math.max(1, row.width - row.left));
+        e.style.height = px(Math.max(1, row.height - row.top));
+        e.style.backgroundColor = row.fore;
+        containers[row.container].append(e);
+        continue;
+      default:
+        continue;
+    }
+    e.id = row.id;
+    place(e, row);
+    styleText(e, row);
+    if (row.spokenName) e.setAttribute('aria-label', row.spokenName);
+    if (row.tabOrder > 0) e.tabIndex = row.tabOrder;
+    containers[row.container].append(e);
+  }
+}
+
+// ---- Scaling: on a screen narrower than the window the window shrinks as a
+// whole, keeping its layout.
+function fit() {
+  const scale = Math.min(1, document.documentElement.clientWidth / win.width);
+  byId('frmMain').style.transform = scale < 1 ? `scale(${scale})` : '';
+  const scaler = byId('scaler');
+  scaler.style.width = px(win.width * scale);
+  scaler.style.height = px(win.height * scale);
+}
+
+// ---- Events, forwarded to the core.
+
+// A typed character goes through the field's key rule first: the field
+// takes what the rule leaves (nothing for 0). Pasting is not filtered.
+function filterTyping(field, changed) {
+  field.addEventListener('beforeinput', (event) => {
+    if (event.inputType !== 'insertText' || event.data === null) return;
+    let taken = '';
+    for (const ch of event.data) {
+      const code = core.keyPress(field.id, ch.codePointAt(0));
+      if (code !== 0) taken += String.fromCodePoint(code);
+    }
+    if (taken === event.data) return;
+    event.preventDefault();
+    const start = field.selectionStart;
+    const end = field.selectionEnd;
+    if (field.maxLength >= 0 && field.value.length - (end - start) + taken.length > field.maxLength) return;
+    if (taken === '') return;
+    field.setRangeText(taken, start, end, 'end');
+    if (changed) changed();
+  });
+}
+
+function wire() {
+  // The speed field: every change runs the calculation; entering it selects
+  // its text, and the click that entered keeps that selection.
+  const speed = byId('txtGiriMinuto');
+  filterTyping(speed, () => core.speedChanged());
+  speed.addEventListener('input', () => core.speedChanged());
+  let entered = false;
+  speed.addEventListener('focus', () => { entered = true; core.speedFocus(); });
+  speed.addEventListener('mouseup', (event) => {
+    if (entered) event.preventDefault();
+    entered = false;
+  });
+  speed.addEventListener('keydown', () => { entered = false; });
+
+  // The three conversion fields: Enter runs the calculation.
+  for (const id of ['txtAngolo', 'txtMillisecondi', 'txtMillimetri']) {
+    const field = byId(id);
+    filterTyping(field, null);
+    field.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        core.keyPress(id, 13);
+      }
+    });
+  }
+
+  for (const s of win.stepButtons) byId(s.button).addEventListener('click', () => core.stepClick(s.button));
+  byId('cmdCalcola').addEventListener('click', () => core.calcola());
+  byId('cmdStampa').addEventListener('click', () => stampa());
+
+  for (let i = 0; i < 3; ++i) byId(`optAlzataGiro_${i}`).addEventListener('click', () => core.optionClick(i));
+
+  // The pump list.
+  const combo = byId('cboCodice');
+  const list = byId('cboCodice_elenco');
+  combo.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      setListOpen(false);
+      core.pumpEnter();
+    } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      if (event.altKey) setListOpen(!listOpen);
+      else core.pumpStep(event.key === 'ArrowDown' ? 1 : -1);
+    } else if (event.key === 'Escape' && listOpen) {
+      setListOpen(false);
+    }
+  });
+  combo.addEventListener('blur', () => {
+    setListOpen(false);
+    core.pumpLeft();
+  });
+  byId('cboCodice_apri').addEventListener('mousedown', (event) => {
+    event.preventDefault(); // the focus stays in the text
+    if (document.activeElement !== combo) combo.focus();
+    setListOpen(!listOpen);
+  });
+  list.addEventListener('mousedown', (event) => event.preventDefault());
+  list.addEventListener('click', (event) => {
+    const item = event.target.closest('li');
+    if (!item) return;
+    setListOpen(false);
+    core.pumpChosen([...list.children].indexOf(item));
+  });
+
+  // F1 and the help button: the manual, at the section of the control that
+  // has the focus, or of the box that is open.
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'F1') return;
+    event.preventDefault();
+    const box = byId('msgBox');
+    openHelp(core.topic(box.open ? box.dataset.title : (document.activeElement && document.activeElement.id) || ''));
+  });
+  byId('cmdGuida').addEventListener('click', () => openHelp(core.topic('frmMain')));
+  byId('frmGuidaChiudi').addEventListener('click', () => byId('frmGuida').close());
+
+  window.addEventListener('resize', fit);
+}
+
+function openHelp(section) {
+  const dialog = byId('frmGuida');
+  byId('frmGuidaTitle').textContent = win.helpTitle;
+  byId('frmGuidaPagina').src = `help/manuale/${section}`;
+  if (!dialog.open) dialog.showModal();
+}
+
+function stampa() {
+  window.print();
+}
+
+// After one visit the page works with no network: its service worker keeps
+// every file. A new version takes over on the next visit.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
+build();
+fit();
+wire();
+core.attach(page);
+core.load();
+document.documentElement.dataset.pronto = 'si';

@@ -1,0 +1,332 @@
+// The web face's tests, in Debian's chromium, headless, driven by
+// playwright-core with real key presses, clicks and taps:
+//   - a table of seeded cases: after the same actions, every figure, tooltip
+//     and box of the page equals the desktop window's (tests/web/webfigures,
+//     the real window offscreen, run side by side);
+//   - the key rules, the length limits and the step buttons;
+//   - F1 and the help button open the manual's section;
+//   - a phone's screen (390 x 844, touch): the window fits and every control
+//     answers a tap;
+//   - offline: after one visit the page loads and calculates with the network
+//     cut, and a new version replaces the old one on the next visit;
+//   - the page's Content-Security-Policy: no violation while it works.
+// Usage: node test-web.mjs WEB_FOLDER WEBFIGURES_PROGRAM
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, appendFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { strict as assert } from 'node:assert';
+import { chromium } from 'playwright-core';
+import { serve } from './server.mjs';
+
+const [webFolder, figuresProgram] = process.argv.slice(2);
+if (!webFolder || !figuresProgram) {
+  console.error('uso: node test-web.mjs CARTELLA_WEB PROGRAMMA_WEBFIGURES');
+  process.exit(2);
+}
+
+// ---- The cases: a few chosen, then seeded random ones.
+const chosen = [
+  [],
+  [['pump', 1]],
+  [['pump', 3], ['type', 'txtMillimetri', '0,40'], ['key', 'txtMillimetri', 'Enter']],
+  [['type', 'txtGiriMinuto', '3000']],
+  [['type', 'txtGiriMinuto', '']],
+  [['lifts', 0]],
+  [['lifts', 2], ['lifts', 1]],
+  [['type', 'txtAngolo', '7.25'], ['key', 'txtAngolo', 'Enter']],
+  [['type', 'txtAngolo', '1234,5'], ['key', 'txtAngolo', 'Enter']],
+  [['type', 'txtAngolo', '200'], ['key', 'txtAngolo', 'Enter']],
+  [['type', 'txtMillisecondi', '1'], ['key', 'txtMillisecondi', 'Enter']],
+  [['type', 'txtMillimetri', ','], ['key', 'txtMillimetri', 'Enter']],
+  [['type', 'txtMillimetri', ''], ['click', 'cmdMMUp']],
+  [['type', 'txtMillimetri', '0,10'], ['key', 'txtMillimetri', 'Enter']],
+  [['type', 'txtMillimetri', '0,50'], ['key', 'txtMillimetri', 'Enter']],
+  [['type', 'txtGiriMinuto', '0']],
+  [['typepump', ' a2c1637670080 ']],
+  [['typepump', '0445010799']],
+  Array(8).fill(['click', 'cmdMMDown']),
+  Array(9).fill(['click', 'cmdMSDown']),
+  [['type', 'txtAngolo', '0,05'], ['click', 'cmdAngDown'], ['click', 'cmdAngDown']],
+  [['type', 'txtAngolo', '999,9'], ['click', 'cmdAngUp']],
+  [['type', 'txtGiriMinuto', '99999'], ['click', 'cmdCalcola']],
+];
+
+function seeded(seed) {
+  // mulberry32
+  return () => {
+    seed = (seed + 0x6d2b79f5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+const random = seeded(39);
+const pick = (list) => list[Math.floor(random() * list.length)];
+const texts = {
+  txtGiriMinuto: ['', '1', '60', '999', '1500', '2500', '7777', '12345', '99999', '4a5'],
+  txtAngolo: ['7.25', '12', '0,05', '90', '45,55', '1,2,3', '3.', '.5', '110'],
+  txtMillisecondi: ['1', '0,5', '2,75', '10', '0.05', '1,234'],
+  txtMillimetri: ['0,1', '0,5', '0.45', '3', '4,8', '0,06'],
+};
+const stepButtons = ['cmdAngUp', 'cmdAngDown', 'cmdMSUp', 'cmdMSDown', 'cmdMMUp', 'cmdMMDown', 'cmdCalcola'];
+function randomAction() {
+  switch (Math.floor(random() * 5)) {
+    case 0: return ['pump', Math.floor(random() * 4)];
+    case 1: return ['lifts', Math.floor(random() * 3)];
+    case 2: return ['click', pick(stepButtons)];
+    default: {
+      const field = pick(Object.keys(texts));
+      return ['type', field, pick(texts[field])];
+    }
+  }
+}
+const cases = [...chosen];
+for (let i = 0; i < 25; ++i) {
+  const actions = [];
+  const n = 1 + Math.floor(random() * 5);
+  for (let k = 0; k < n; ++k) {
+    const action = randomAction();
+    actions.push(action);
+    if (action[0] === 'type' && action[1] !== 'txtGiriMinuto') actions.push(['key', action[1], 'Enter']);
+  }
+  cases.push(actions);
+}
+
+// ---- The page's side.
+async function dismissBoxes(page, boxes) {
+  for (;;) {
+    const open = await page.evaluate(() => document.getElementById('msgBox').open);
+    if (!open) return;
+    boxes.push([await page.textContent('#msgBoxTitle'), await page.textContent('#msgBoxText')]);
+    await page.click('#msgBoxOK');
+  }
+}
+
+async function clearField(page, id) {
+  await page.click(`#${id}`);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Backspace');
+}
+
+async function act(page, action, boxes) {
+  const [verb, a, b] = action;
+  if (verb === 'pump') {
+    await page.click('#cboCodice_apri');
+    await page.click(`#cboCodice_voce_${a}`);
+  } else if (verb === 'typepump') {
+    await clearField(page, 'cboCodice');
+    await page.keyboard.type(a);
+    await page.keyboard.press('Enter');
+  } else if (verb === 'lifts') {
+    await page.click(`#optAlzataGiro_${a}`);
+  } else if (verb === 'type') {
+    await clearField(page, a);
+    await page.keyboard.type(b);
+  } else if (verb === 'key') {
+    await page.focus(`#${a}`);
+    await page.keyboard.press(b);
+  } else if (verb === 'click') {
+    await page.click(`#${a}`);
+  }
+  await dismissBoxes(page, boxes);
+}
+
+async function figures(page) {
+  return page.evaluate(() => {
+    const out = {};
+    const text = (id) => {
+      const e = document.getElementById(id);
+      return e instanceof HTMLInputElement ? e.value : e.textContent;
+    };
+    for (const id of ['txtGiriMinuto', 'txtAngolo', 'txtMillisecondi', 'txtMillimetri', 'cboCodice']) out[id] = text(id);
+    for (let i = 0; i <= 14; ++i) {
+      out[`lblValori_${i}`] = text(`lblValori_${i}`);
+      out[`lblValori_${i}.title`] = document.getElementById(`lblValori_${i}`).title;
+    }
+    out.lblEtichetta_4 = text('lblEtichetta_4');
+    out['lblEtichetta_4.title'] = document.getElementById('lblEtichetta_4').title;
+    out.lblComando_1 = text('lblComando_1');
+    return out;
+  });
+}
+
+async function opened(context, url) {
+  const page = await context.newPage();
+  const violations = [];
+  page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) violations.push(m.text()); });
+  page.on('pageerror', (e) => violations.push(e.message));
+  await page.goto(url);
+  await page.waitForSelector('html[data-pronto="si"]');
+  page.violations = violations;
+  return page;
+}
+
+// ---- The tests.
+const results = [];
+async function test(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push([true, name]);
+    console.log(`PASS ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    results.push([false, name]);
+    console.log(`FAIL ${name}\n${error.stack || error}`);
+  }
+}
+
+const server = await serve(webFolder);
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+
+await test(`the page's figures equal the desktop window's (${cases.length} cases)`, async () => {
+  const desktop = JSON.parse(execFileSync(figuresProgram, { input: JSON.stringify(cases), env: { ...process.env, LC_ALL: 'C.UTF-8' } }).toString());
+  assert.equal(desktop.length, cases.length);
+  const page = await opened(context, server.url);
+  for (const [i, actions] of cases.entries()) {
+    if (i > 0) {
+      await page.reload();
+      await page.waitForSelector('html[data-pronto="si"]');
+    }
+    const boxes = [];
+    for (const action of actions) await act(page, action, boxes);
+    const web = { ...(await figures(page)), boxes };
+    assert.deepEqual(web, desktop[i], `case ${i}: ${JSON.stringify(actions)}`);
+  }
+  assert.deepEqual(page.violations, []);
+  await page.close();
+});
+
+await test('key rules, length limits, Enter and the step buttons', async () => {
+  const page = await opened(context, server.url);
+  const value = (id) => page.inputValue(`#${id}`);
+  // The speed takes digits alone, at most 5.
+  await clearField(page, 'txtGiriMinuto');
+  await page.keyboard.type('1,2.a 3-456789');
+  assert.equal(await value('txtGiriMinuto'), '12345');
+  // A conversion field takes digits and ","; "." is entered as ",".
+  await clearField(page, 'txtMillimetri');
+  await page.keyboard.type('0.4a5');
+  assert.equal(await value('txtMillimetri'), '0,45');
+  assert.equal(await page.textContent('#lblValori_13'), '9,17°', 'typing alone runs no calculation');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.textContent('#lblValori_13'), '10,31°');
+  // The steps.
+  await page.click('#cmdMMUp');
+  assert.equal(await value('txtMillimetri'), '0,50');
+  await page.click('#cmdAngUp');
+  assert.equal(await value('txtAngolo'), '7,1°');
+  await page.click('#cmdMSDown');
+  assert.equal(await value('txtMillisecondi'), '0,95');
+  // Entering the speed field selects its text: a digit replaces it.
+  await page.click('#txtAngolo');
+  await page.click('#txtGiriMinuto');
+  await page.keyboard.type('7');
+  assert.equal(await value('txtGiriMinuto'), '7');
+  // The touch keyboard's layout, the page's language and the names.
+  assert.equal(await page.getAttribute('#txtGiriMinuto', 'inputmode'), 'numeric');
+  assert.equal(await page.getAttribute('#txtAngolo', 'inputmode'), 'decimal');
+  assert.equal(await page.getAttribute('html', 'lang'), 'it');
+  assert.equal(await page.getAttribute('#cmdMMUp', 'aria-label'), 'Aumenta millimetri');
+  await clearField(page, 'txtGiriMinuto');
+  await page.keyboard.type('1000');
+  assert.equal(await page.getAttribute('#lblValori_0', 'aria-label'), 'Giri al secondo, 16,67');
+  assert.deepEqual(page.violations, []);
+  await page.close();
+});
+
+await test('F1 and the help button open the manual', async () => {
+  const page = await opened(context, server.url);
+  await page.click('#txtGiriMinuto');
+  await page.keyboard.press('F1');
+  const frame = page.frameLocator('#frmGuidaPagina');
+  await frame.locator('#giri').waitFor();
+  assert.match(await page.getAttribute('#frmGuidaPagina', 'src'), /finestra\.html#giri$/);
+  assert.equal(await page.textContent('#frmGuidaTitle'), 'Guida di Rotamet');
+  await page.click('#frmGuidaChiudi');
+  await page.click('#cmdGuida');
+  await frame.locator('h1').waitFor();
+  assert.match(await page.getAttribute('#frmGuidaPagina', 'src'), /finestra\.html$/);
+  await page.click('#frmGuidaChiudi');
+  // The box's own section while a box is open.
+  await clearField(page, 'txtMillimetri');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.textContent('#msgBoxTitle'), 'Errore di calcolo');
+  await page.keyboard.press('F1');
+  assert.match(await page.getAttribute('#frmGuidaPagina', 'src'), /messaggi\.html#errore-di-calcolo$/);
+  await page.close();
+});
+
+await test('a phone: 390 x 844 with touch, the window fits and answers taps', async () => {
+  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  const page = await opened(phone, server.url);
+  const box = await page.locator('#frmMain').boundingBox();
+  assert.ok(box.width <= 390 && box.width > 380, `the window is ${box.width} px wide`);
+  for (const id of ['cboCodice', 'txtGiriMinuto', 'optAlzataGiro_0', 'txtAngolo', 'cmdMMUp', 'cmdCalcola', 'cmdStampa', 'lblValori_14']) {
+    const b = await page.locator(`#${id}`).boundingBox();
+    assert.ok(b && b.x >= 0 && b.x + b.width <= 390, `${id} lies on the screen`);
+  }
+  await page.tap('#cmdMMUp');
+  assert.equal(await page.inputValue('#txtMillimetri'), '0,45');
+  await page.tap('#optAlzataGiro_0');
+  assert.equal(await page.textContent('#lblEtichetta_4'), 'Salita e discesa [360°]');
+  await page.tap('#cboCodice_apri');
+  await page.tap('#cboCodice_voce_3');
+  assert.equal(await page.inputValue('#cboCodice'), 'A2C1637670080');
+  assert.equal(await page.textContent('#lblValori_5'), '6,00');
+  await page.tap('#txtGiriMinuto');
+  await page.keyboard.type('3');
+  assert.equal(await page.inputValue('#txtGiriMinuto'), '3');
+  await page.screenshot({ path: `${process.env.WEB_SCREENSHOTS || '/tmp'}/rotamet-phone.png` });
+  assert.deepEqual(page.violations, []);
+  await phone.close();
+});
+
+// Waits until the page is in the hands of its service worker, with every
+// file kept.
+async function controlled(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    }
+  });
+}
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+await test('offline after one visit; a new version replaces the old one', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'rotamet-web-'));
+  cpSync(webFolder, folder, { recursive: true });
+  const own = await serve(folder);
+  const visitor = await browser.newContext();
+  try {
+    const page = await opened(visitor, own.url);
+    await controlled(page);
+    const [first] = await cacheNames(page);
+    await visitor.setOffline(true);
+    await page.reload();
+    await page.waitForSelector('html[data-pronto="si"]');
+    await page.click('#cmdMMUp');
+    assert.equal(await page.textContent('#lblValori_14'), 'ms 1,72');
+    await visitor.setOffline(false);
+    // A new version on the server: the next visit takes it, and only its
+    // cache stays.
+    appendFileSync(join(folder, 'rotamet.css'), '\n/* nuova versione */\n');
+    execFileSync('python3', [new URL('../precache.py', import.meta.url).pathname, new URL('../sw.js', import.meta.url).pathname, folder]);
+    await page.reload();
+    await page.waitForSelector('html[data-pronto="si"]');
+    await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), first);
+    assert.deepEqual(page.violations, []);
+  } finally {
+    await visitor.close();
+    own.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+await browser.close();
+server.close();
+const failed = results.filter(([ok]) => !ok).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
