@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "calc/calculation.h"
 #include "calc/formview.h"
@@ -22,6 +23,8 @@
 #include "form/titles.h"
 #include "help/topictable.h"
 #include "numtext/numtext.h"
+#include "print/printer.h"
+#include "print/stampascala.h"
 
 namespace rotamet::web {
 
@@ -52,6 +55,110 @@ const char *fieldId(calc::Field f)
     return "txtMillimetri";
 }
 
+// The printer of the web face: the printing procedure (print/stampascala)
+// draws on it as on the desktop's page composer; it keeps every text and
+// line of the page, in twips, and hands the page to the browser, which draws
+// it (as SVG) and opens its own print, with "Salva come PDF". Text is measured
+// by the page in the fonts it serves, the metric twins the desktop measures.
+class WebPrinter final : public print::Printer {
+public:
+    explicit WebPrinter(val page) : page_(std::move(page)) {}
+
+    // The browser's print names no printer to the page.
+    static constexpr const char *kName = "stampa del browser";
+
+    void setOrientation(std::int16_t orientation) override
+    {
+        if (orientation != 1 && orientation != 2)
+            throw RunTimeError(errcode::InvalidPropertyValue);
+        killDoc();
+    }
+    void setFontName(const std::string &name) override { font_ = name; }
+    void setFontSize(float points) override
+    {
+        if (!(points > 0 && points <= 2048))
+            throw RunTimeError(errcode::InvalidPropertyValue);
+        points_ = points;
+    }
+    void setFontBold(bool bold) override { bold_ = bold; }
+    void setForeColor(print::Rgb c) override { colour_ = cssColour(c.red, c.green, c.blue); }
+    void setCurrentX(float twips) override { x_ = twips; }
+    void setCurrentY(float twips) override { y_ = twips; }
+    float currentX() override { return x_; }
+    float currentY() override { return y_; }
+    void setDrawWidth(std::int16_t pixels) override
+    {
+        if (pixels < 1)
+            throw RunTimeError(errcode::InvalidPropertyValue);
+        drawWidth_ = pixels;
+    }
+
+    void print(const std::string &text, bool endLine) override
+    {
+        const val size = measure(text);
+        val op = val::object();
+        op.set("text", text);
+        op.set("x", x_);
+        op.set("y", y_);
+        op.set("ascent", size[2]);
+        op.set("font", font_);
+        op.set("points", points_);
+        op.set("bold", bold_);
+        op.set("colour", colour_);
+        ops_.call<void>("push", op);
+        if (endLine) {
+            x_ = 0;
+            y_ = toSingle(checkedAdd(double(y_), size[1].as<double>()));
+        } else {
+            x_ = toSingle(checkedAdd(double(x_), size[0].as<double>()));
+        }
+    }
+
+    float textWidth(const std::string &text) override { return toSingle(measure(text)[0].as<double>()); }
+
+    void line(float x1, float y1, float x2, float y2, print::Rgb c) override
+    {
+        val op = val::object();
+        op.set("x1", x1);
+        op.set("y1", y1);
+        op.set("x2", x2);
+        op.set("y2", y2);
+        // The desktop's page draws lines in dots of 600 per inch.
+        op.set("width", drawWidth_ * 1440.0 / 600.0);
+        op.set("colour", cssColour(c.red, c.green, c.blue));
+        ops_.call<void>("push", op);
+        x_ = x2;
+        y_ = y2;
+    }
+
+    bool endDoc() override
+    {
+        val page = std::exchange(ops_, val::array());
+        page_.call<void>("printPage", page);
+        return true;
+    }
+    void killDoc() override { ops_ = val::array(); }
+    std::string waitingReason() override { return {}; }
+    std::string deviceName() override { return kName; }
+    std::string secondText() override { return {}; }
+
+private:
+    // [width, line height, ascent] in twips, in the current font.
+    val measure(const std::string &text)
+    {
+        return page_.call<val>("measure", font_, double(points_), bold_, text);
+    }
+
+    val page_;
+    val ops_ = val::array();
+    std::string font_ = "Arial";
+    float points_ = 10;
+    bool bold_ = false;
+    std::string colour_ = "rgb(0,0,0)";
+    float x_ = 0, y_ = 0;
+    int drawWidth_ = 1;
+};
+
 // The page's drawing calls, by element id (the design name, "_" and the
 // index of an array element):
 //   text(id) → the text of a field or a label   setText(id, text)
@@ -60,9 +167,11 @@ const char *fieldId(calc::Field f)
 //   setColour(id, css)    the text colour       setFill(id, css)    a block's fill, "" the button face
 //   setWidth(id, px)      a block's width       setItems(id, [texts], index)  the pump list
 //   box(icon, text, title)  a modal message box: "critical", "warning" or "information"
+//   measure(font, points, bold, text) → [width, line height, ascent] in twips
+//   printPage([texts and lines])  the printed page, to the browser's print
 class WebForm final : public FormView {
 public:
-    explicit WebForm(val page) : page_(std::move(page)) {}
+    explicit WebForm(val page) : page_(page), printer_(std::move(page)) {}
 
     // ---- Start-up
     void Form_Load()
@@ -235,10 +344,11 @@ public:
     void runCalculation() override { cmdCalcola_Click(); }
     void processPendingEvents() override {}
 
-    // The page prints through the browser, which names no printer to the page.
-    print::Printer &printer() override { throw RunTimeError(errcode::PrinterError); }
-    std::string printerDeviceName() override { return {}; }
-    std::string printerSecondText() override { return {}; }
+    void cmdStampa_Click() { print::StampaScala(*this); }
+
+    print::Printer &printer() override { return printer_; }
+    std::string printerDeviceName() override { return printer_.deviceName(); }
+    std::string printerSecondText() override { return printer_.secondText(); }
 
     void showInformationBox(const std::string &t, const std::string &title) override { box("information", t, title); }
     void showWarningBox(const std::string &t, const std::string &title) override { box("warning", t, title); }
@@ -285,6 +395,7 @@ private:
     void fillList() { page_.call<void>("setItems", std::string("cboCodice"), codes(), 0); }
 
     val page_;
+    WebPrinter printer_;
     catalogue::Catalogue catalogue_;
     std::string shown_;
 };
@@ -393,6 +504,7 @@ int keyPress(const std::string &id, int code) { return form().keyPress(id, code)
 void speedChanged() { form().txtGiriMinuto_Change(); }
 void speedFocus() { form().txtGiriMinuto_GotFocus(); }
 void stepClick(const std::string &button) { form().stepButton_Click(button); }
+void stampa() { form().cmdStampa_Click(); }
 
 }  // namespace
 
@@ -413,6 +525,7 @@ EMSCRIPTEN_BINDINGS(rotamet)
     emscripten::function("speedFocus", &speedFocus);
     emscripten::function("stepClick", &stepClick);
     emscripten::function("topic", &topic);
+    emscripten::function("stampa", &stampa);
 }
 
 }  // namespace rotamet::web

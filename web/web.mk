@@ -12,7 +12,7 @@ EMXX := NODE_PATH=/usr/share/nodejs em++
 WEB_CXXFLAGS := -std=c++20 -O2 -fexceptions -Wall -Wextra -I. -I$(WEB_OBJ)/include -MMD -MP
 WEB_SOURCES := numtext/numtext.cpp numtext/exactdigits.cpp numtext/runtimeerror.cpp \
   form/design.cpp form/steps.cpp calc/calculation.cpp catalogue/catalogue.cpp catalogue/exchange.cpp \
-  web/facade.cpp
+  print/stampascala.cpp work/job.cpp web/facade.cpp
 WEB_OBJECTS := $(patsubst %.cpp,$(WEB_OBJ)/%.o,$(WEB_SOURCES))
 WEB_PAGE := $(wildcard web/page/*)
 WEB_FONTS := $(WEB)/fonts/LiberationSans-Regular.woff2 $(WEB)/fonts/LiberationSans-Bold.woff2 \

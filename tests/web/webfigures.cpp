@@ -8,7 +8,8 @@
 //   ["key", "txtAngolo", "Enter"]     presses a key in a field
 //   ["click", "cmdMMUp"]              clicks a button
 // Each case starts from a window just opened. Boxes are answered with OK and
-// noted with their title and text.
+// noted with their title and text; a page printed on the window's printer
+// (the tests' recording printer) is noted as the texts it printed.
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -95,6 +96,13 @@ QJsonObject figures(QWidget &window, const RecordingServices &services)
     for (const RecordingServices::Box &box : services.boxes)
         boxes.append(QJsonArray{box.title, box.text});
     out[QStringLiteral("boxes")] = boxes;
+    // The printed page's texts, when "stampa" printed one.
+    QJsonArray printed;
+    for (const print::RecordingPrinter::Op &op : services.recordingPrinter.ops)
+        if (op.name == "Print")
+            printed.append(QString::fromStdString(op.text));
+    if (!printed.isEmpty())
+        out[QStringLiteral("page")] = printed;
     return out;
 }
 

@@ -79,12 +79,53 @@ const page = {
     boxes.push({ icon, text, title });
     showNextBox();
   },
+  measure(font, points, bold, text) {
+    // In twips: the font at 20 px per point measures in twips directly.
+    measuring.font = `${bold ? '700' : '400'} ${points * 20}px "${font}"`;
+    const m = measuring.measureText(text);
+    return [m.width, m.fontBoundingBoxAscent + m.fontBoundingBoxDescent, m.fontBoundingBoxAscent];
+  },
+  printPage(ops) {
+    drawPage(ops);
+    window.print();
+  },
   today() {
     const d = new Date();
     const two = (n) => String(n).padStart(2, '0');
     return `${two(d.getDate())}/${two(d.getMonth() + 1)}/${d.getFullYear()}`;
   },
 };
+
+// ---- The printed page: what the printing procedure drew on the page's
+// printer, as SVG in twips on an A4 sheet, shown only when printing.
+const measuring = document.createElement('canvas').getContext('2d');
+const SVG = 'http://www.w3.org/2000/svg';
+
+function drawPage(ops) {
+  const svg = document.createElementNS(SVG, 'svg');
+  svg.setAttribute('viewBox', '0 0 11906 16838');
+  svg.setAttribute('id', 'paginaSvg');
+  for (const op of ops) {
+    if ('text' in op) {
+      const t = document.createElementNS(SVG, 'text');
+      t.setAttribute('x', op.x);
+      t.setAttribute('y', op.y + op.ascent);
+      t.setAttribute('font-family', op.font);
+      t.setAttribute('font-size', op.points * 20);
+      t.setAttribute('font-weight', op.bold ? '700' : '400');
+      t.setAttribute('fill', op.colour);
+      t.textContent = op.text;
+      svg.append(t);
+    } else {
+      const l = document.createElementNS(SVG, 'line');
+      for (const k of ['x1', 'y1', 'x2', 'y2']) l.setAttribute(k, op[k]);
+      l.setAttribute('stroke', op.colour);
+      l.setAttribute('stroke-width', op.width);
+      svg.append(l);
+    }
+  }
+  byId('paginaStampa').replaceChildren(svg);
+}
 
 // ---- Drawing the window from the design table.
 function px(v) { return `${v}px`; }
@@ -349,8 +390,11 @@ function openHelp(section) {
   if (!dialog.open) dialog.showModal();
 }
 
-function stampa() {
-  window.print();
+// The page measures in the fonts it serves: they are loaded first.
+async function stampa() {
+  await Promise.all(['400 12px "Arial"', '700 12px "Arial"', '400 12px "Calibri"', '700 12px "Calibri"']
+    .map((font) => document.fonts.load(font)));
+  core.stampa();
 }
 
 // After one visit the page works with no network: its service worker keeps

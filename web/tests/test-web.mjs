@@ -283,6 +283,44 @@ await test('a phone: 390 x 844 with touch, the window fits and answers taps', as
   await phone.close();
 });
 
+await test('"stampa": the browser\'s PDF of the page holds the desktop page\'s texts', async () => {
+  const printCases = [
+    [['click', 'cmdStampa']],
+    [['pump', 3], ['lifts', 0], ['type', 'txtGiriMinuto', '1234'], ['type', 'txtAngolo', '12,5'], ['key', 'txtAngolo', 'Enter'], ['click', 'cmdStampa']],
+  ];
+  const desktop = JSON.parse(execFileSync(figuresProgram, { input: JSON.stringify(printCases) }).toString());
+  const page = await opened(context, server.url);
+  await page.addInitScript(() => { window.print = () => { window.printed = (window.printed || 0) + 1; }; });
+  for (const [i, actions] of printCases.entries()) {
+    await page.reload();
+    await page.waitForSelector('html[data-pronto="si"]');
+    const boxes = [];
+    for (const action of actions) await act(page, action, boxes);
+    assert.deepEqual(boxes, [['Stampa scala', "Stampa effettuata su 'stampa del browser'"]]);
+    assert.equal(await page.evaluate(() => window.printed), 1, 'the browser\'s print opened once');
+    // The inputs are the user's again, and so every figure.
+    const { page: printed, boxes: desktopBoxes, ...desktopFigures } = desktop[i];
+    assert.equal(desktopBoxes.length, 1);
+    assert.deepEqual(await figures(page), desktopFigures);
+    const folder = mkdtempSync(join(tmpdir(), 'rotamet-pdf-'));
+    try {
+      const pdf = join(folder, 'pagina.pdf');
+      await page.pdf({ path: pdf, preferCSSPageSize: true });
+      assert.match(execFileSync('pdfinfo', [pdf]).toString(), /Pages:\s+1\n/);
+      const words = (text) => text.replace(/\s+/g, ' ').trim();
+      const onPaper = words(execFileSync('pdftotext', ['-layout', pdf, '-']).toString());
+      const day = await page.evaluate(() => new Date().toLocaleDateString('it-IT', { day: '2-digit', month: '2-digit', year: 'numeric' }));
+      for (const text of printed.map(words).filter((t) => t !== '')) {
+        assert.ok(onPaper.includes(text.replace(/^\d\d\/\d\d\/\d{4}/, day)), `on paper: "${text}"\n${onPaper}`);
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  }
+  assert.deepEqual(page.violations, []);
+  await page.close();
+});
+
 // Waits until the page is in the hands of its service worker, with every
 // file kept.
 async function controlled(page) {
