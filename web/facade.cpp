@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "calc/calculation.h"
@@ -183,7 +185,15 @@ public:
     }
 
     // ---- Event procedures
-    void cmdCalcola_Click() { calc::Calcola(*this); }
+    // The fields are read once in a run and written once at its end: nothing
+    // but the run changes them meanwhile.
+    void cmdCalcola_Click()
+    {
+        ++runs_;
+        calc::Calcola(*this);
+        if (--runs_ == 0)
+            writeFields();
+    }
 
     void cboCodice_Click()
     {
@@ -310,6 +320,7 @@ public:
 
     void setSpeedSelection(int start, int length) override
     {
+        writeFields();
         page_.call<void>("setSelection", std::string("txtGiriMinuto"), start, length);
     }
 
@@ -364,12 +375,58 @@ private:
         return n;
     }
 
-    std::string text(const std::string &id) { return page_.call<std::string>("text", id); }
-    void setText(const std::string &id, const std::string &t) { page_.call<void>("setText", id, t); }
-    void setTip(const std::string &id, const std::string &t) { page_.call<void>("setTip", id, t); }
+    // Labels change only from here, so their texts are kept here too: a
+    // label is read from what was written and written only when it changes.
+    // A field the user types in is always asked.
+    std::string text(const std::string &id)
+    {
+        if (const auto kept = written_.find(id); kept != written_.end())
+            return kept->second;
+        if (runs_ > 0 && id.rfind("txt", 0) == 0) {
+            if (const auto kept = fields_.find(id); kept != fields_.end())
+                return kept->second;
+            return fields_.emplace(id, page_.call<std::string>("text", id)).first->second;
+        }
+        std::string t = page_.call<std::string>("text", id);
+        if (id.rfind("lbl", 0) == 0)
+            written_.emplace(id, t);
+        return t;
+    }
+    void setText(const std::string &id, const std::string &t)
+    {
+        if (runs_ > 0 && id.rfind("txt", 0) == 0) {
+            fields_[id] = t;
+            unwritten_.insert(id);
+            return;
+        }
+        if (id.rfind("lbl", 0) == 0) {
+            auto [kept, added] = written_.try_emplace(id, t);
+            if (!added && kept->second == t)
+                return;
+            kept->second = t;
+        }
+        page_.call<void>("setText", id, t);
+    }
+    void setTip(const std::string &id, const std::string &t)
+    {
+        auto [kept, added] = tips_.try_emplace(id, t);
+        if (!added && kept->second == t)
+            return;
+        kept->second = t;
+        page_.call<void>("setTip", id, t);
+    }
     void box(const char *icon, const std::string &t, const std::string &title)
     {
         page_.call<void>("box", std::string(icon), t, title);
+    }
+
+    void writeFields()
+    {
+        for (const std::string &id : unwritten_)
+            page_.call<void>("setText", id, fields_[id]);
+        unwritten_.clear();
+        if (runs_ == 0)
+            fields_.clear();
     }
 
     // The result's name and then its text, as a screen reader says them on
@@ -380,8 +437,12 @@ private:
         std::string caption = text(elementId("lblEtichetta", name.label));
         while (!caption.empty() && caption.back() == ' ')
             caption.pop_back();
-        const std::string spoken = name.detail ? caption + ", " + name.detail : caption;
-        page_.call<void>("setName", lblValori(index), spoken + ", " + valueCaption(index));
+        const std::string spoken = (name.detail ? caption + ", " + name.detail : caption) + ", " + valueCaption(index);
+        auto [kept, added] = names_.try_emplace(index, spoken);
+        if (!added && kept->second == spoken)
+            return;
+        kept->second = spoken;
+        page_.call<void>("setName", lblValori(index), spoken);
     }
 
     val codes() const
@@ -394,6 +455,12 @@ private:
 
     void fillList() { page_.call<void>("setItems", std::string("cboCodice"), codes(), 0); }
 
+    std::unordered_map<std::string, std::string> written_;
+    std::unordered_map<std::string, std::string> tips_;
+    std::unordered_map<int, std::string> names_;
+    int runs_ = 0;
+    std::unordered_map<std::string, std::string> fields_;
+    std::set<std::string> unwritten_;
     val page_;
     WebPrinter printer_;
     catalogue::Catalogue catalogue_;

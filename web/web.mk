@@ -87,4 +87,9 @@ test-web: web configure
 	@web/tests/bootstrap.sh
 	@node web/tests/test-web.mjs $(WEB) $(BUILD)/tests/web/webfigures
 
+# The page's size and speed against its goals, measured (web/tests/bench-web.mjs).
+bench-web: web
+	@web/tests/bootstrap.sh
+	@node web/tests/bench-web.mjs $(WEB) $(or $(RUNS),15)
+
 -include $(WEB_OBJECTS:.o=.d)

@@ -172,6 +172,8 @@ function build() {
         if (row.name === 'lblValori') {
           e.setAttribute('role', 'status');
           e.setAttribute('aria-live', 'off');
+          // When the figures are first on the screen, for make bench-web.
+          e.setAttribute('elementtiming', 'risultati');
         }
         break;
       case 'textbox':
@@ -399,8 +401,14 @@ async function stampa() {
 
 // After one visit the page works with no network: its service worker keeps
 // every file. A new version takes over on the next visit.
-if ('serviceWorker' in navigator) {
+// It registers once the page has loaded, so it takes nothing from the first
+// figures.
+function keepFiles() {
   navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+if ('serviceWorker' in navigator) {
+  if (document.readyState === 'complete') keepFiles();
+  else window.addEventListener('load', keepFiles);
 }
 
 build();

@@ -1,10 +1,12 @@
 // A static file server for the page's tests and benchmark: serves a folder
-// on 127.0.0.1 at a free port, gzip-compressed when the browser asks, and
-// counts the bytes it sends.
+// on 127.0.0.1 at a free port, gzip-compressed when the browser asks, with
+// an ETag as common servers send it (a file asked again unchanged costs a
+// "304 Not Modified"), and counts the bytes it sends.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { createHash } from 'node:crypto';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -31,7 +33,17 @@ export async function serve(root) {
     if (path.endsWith('/')) file = join(file, 'index.html');
     try {
       let body = await readFile(file);
-      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const etag = `"${createHash('sha1').update(body).digest('hex')}"`;
+      if (req.headers['if-none-match'] === etag) {
+        sent.files.push(`${path} (304)`);
+        res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
+        return;
+      }
+      const headers = {
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+        ETag: etag,
+      };
       if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !/\.(png|woff2)$/.test(file)) {
         body = gzipSync(body, { level: 9 });
         headers['Content-Encoding'] = 'gzip';
