@@ -30,6 +30,7 @@ inline constexpr Page kPages[] = {
     {"tabelle.html", "Copiare le tabelle"},
     {"pompe.html", "L'elenco delle pompe e il file delle pompe"},
     {"tastiera.html", "La tastiera"},
+    {"web.html", "Rotamet nel browser"},
     {"messaggi.html", "I messaggi e cosa fare"},
 };
 
