@@ -9,6 +9,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "form/captions.h"
 #include "form/design.h"
 #include "form/keyrules.h"
+#include "form/pumptexts.h"
 #include "form/steps.h"
 #include "form/titles.h"
 #include "help/topictable.h"
@@ -169,6 +171,12 @@ private:
 //   setColour(id, css)    the text colour       setFill(id, css)    a block's fill, "" the button face
 //   setWidth(id, px)      a block's width       setItems(id, [texts], index)  the pump list
 //   box(icon, text, title)  a modal message box: "critical", "warning" or "information"
+//   question(text, title)  a modal question with Sì and No; the answer comes
+//                          back through answered()
+//   pumpDialog(title, [texts])  the pump dialog, open; closePumpDialog()
+//   focusPumpField(index)  a field of the pump dialog, its text selected
+//   store(text)            keeps the pump file's text; the outcome comes back
+//                          through stored()
 //   measure(font, points, bold, text) → [width, line height, ascent] in twips
 //   printPage([texts and lines])  the printed page, to the browser's print
 class WebForm final : public FormView {
@@ -229,11 +237,118 @@ public:
     // shown.
     void cboCodice_Enter()
     {
-        if (const std::optional<std::size_t> row = catalogue_.indexOf(catalogue::normalisedCode(pumpCode()))) {
+        const std::string code = catalogue::normalisedCode(pumpCode());
+        if (const std::optional<std::size_t> row = catalogue_.indexOf(code)) {
             setListIndex(int(*row));
             return;
         }
+        if (!code.empty()) {
+            ask(pumptexts::notInCatalogue(code), titles::kCatalogue, [this, code](bool yes) {
+                if (yes)
+                    openPumpDialog(titles::kAddPump, {code, {}, {}, {}}, std::nullopt);
+                else
+                    cboCodice_LostFocus();
+            });
+            return;
+        }
         cboCodice_LostFocus();
+    }
+
+    // ---- The user's pumps
+
+    // The pump file's text as the browser keeps it; before Form_Load.
+    void usePumpFile(const std::string &text)
+    {
+        catalogue_ = catalogue::readFile(text);
+        kept_ = text;
+    }
+
+    // The list's menu: its entries, the pump entries only while a user pump
+    // is shown.
+    val pumpMenu()
+    {
+        val entries = val::array();
+        const auto entry = [&](const char *id, const char *caption) {
+            val e = val::object();
+            e.set("id", std::string(id));
+            e.set("caption", std::string(caption));
+            entries.call<void>("push", e);
+        };
+        entry("mnuAggiungiPompa", pumptexts::kMenuAdd);
+        if (catalogue_.indexOf(shown_) && catalogue_.isUserPump(shown_)) {
+            entry("mnuModificaPompa", pumptexts::kMenuEdit);
+            entry("mnuEliminaPompa", pumptexts::kMenuDelete);
+        }
+        return entries;
+    }
+
+    void menuChosen(const std::string &id)
+    {
+        const std::string code = shown_;
+        if (id == "mnuAggiungiPompa") {
+            openPumpDialog(titles::kAddPump, {}, std::nullopt);
+        } else if (id == "mnuModificaPompa") {
+            if (const catalogue::Pump *pump = catalogue_.find(code))
+                openPumpDialog(titles::kEditPump,
+                               {pump->code, NumberText(pump->minAlbero), NumberText(pump->maxAlbero),
+                                NumberText(std::int32_t(pump->fineAlzata))},
+                               code);
+        } else if (id == "mnuEliminaPompa") {
+            ask(pumptexts::deleteQuestion(code, catalogue_.linesWith(code)), titles::kDeletePump,
+                [this, code](bool yes) {
+                    if (!yes)
+                        return;
+                    catalogue::Catalogue changed = catalogue_;
+                    changed.remove(code);
+                    keep(std::move(changed), shown_);
+                });
+        }
+    }
+
+    void answered(bool yes)
+    {
+        if (std::function<void(bool)> then = std::exchange(pendingAnswer_, nullptr))
+            then(yes);
+    }
+
+    // A typed character in a field of the pump dialog: what it takes.
+    int pumpKeyPress(int field, int keyAscii)
+    {
+        pumptexts::kFields[std::size_t(field)].keyRule(keyAscii);
+        return keyAscii;
+    }
+
+    // OK in the pump dialog, with its four texts.
+    void pumpOffered(const std::string &codice, const std::string &minimo, const std::string &massimo,
+                     const std::string &fineAlzata)
+    {
+        const catalogue::ReadPump read = catalogue::readPump({codice, minimo, massimo, fineAlzata});
+        std::optional<catalogue::Problem> problem = read.problem;
+        catalogue::Catalogue changed = catalogue_;
+        if (!problem)
+            problem = replacing_ ? changed.replace(*replacing_, *read.pump) : changed.add(*read.pump);
+        if (problem) {
+            showWarningBox(problem->reason, dialogTitle_);
+            page_.call<void>("focusPumpField", int(problem->field));
+            return;
+        }
+        page_.call<void>("closePumpDialog");
+        keep(std::move(changed), read.pump->code);
+    }
+
+    // The browser has kept the text asked for, or could not (why says why):
+    // then the catalogue is the one kept before, and the user is told.
+    void stored(bool ok, const std::string &why)
+    {
+        if (ok) {
+            kept_ = storing_;
+            return;
+        }
+        catalogue_ = catalogue::readFile(kept_);
+        showCatalogue(shown_);
+        showWarningBox("Il catalogo delle pompe non è stato salvato nel browser:\n" + why
+                           + "\n\nLe pompe sono quelle salvate l'ultima volta.",
+                       titles::kCatalogue);
     }
 
     void cboCodice_LostFocus()
@@ -420,6 +535,34 @@ private:
         page_.call<void>("box", std::string(icon), t, title);
     }
 
+    void ask(const std::string &text, const char *title, std::function<void(bool)> then)
+    {
+        pendingAnswer_ = std::move(then);
+        page_.call<void>("question", text, std::string(title));
+    }
+
+    void openPumpDialog(const char *title, const catalogue::PumpText &start, std::optional<std::string> replacing)
+    {
+        dialogTitle_ = title;
+        replacing_ = std::move(replacing);
+        val texts = val::array();
+        for (const std::string *t : {&start.codice, &start.minimo, &start.massimo, &start.fineAlzata})
+            texts.call<void>("push", *t);
+        page_.call<void>("pumpDialog", std::string(title), texts);
+    }
+
+    // The catalogue changed: shown at once, with the pump to show, and kept
+    // by the browser.
+    void keep(catalogue::Catalogue changed, const std::string &show)
+    {
+        catalogue_ = std::move(changed);
+        storing_ = catalogue::fileText(catalogue_);
+        showCatalogue(show);
+        page_.call<void>("store", storing_);
+    }
+
+    void showCatalogue(const std::string &code) { setListIndex(int(catalogue_.indexOf(code).value_or(0))); }
+
     void writeFields()
     {
         for (const std::string &id : unwritten_)
@@ -459,6 +602,11 @@ private:
     std::unordered_map<std::string, std::string> tips_;
     std::unordered_map<int, std::string> names_;
     int runs_ = 0;
+    std::function<void(bool)> pendingAnswer_;
+    std::string dialogTitle_;
+    std::optional<std::string> replacing_;
+    std::string kept_;     // the pump file's text the browser keeps
+    std::string storing_;  // the text it was last asked to keep
     std::unordered_map<std::string, std::string> fields_;
     std::set<std::string> unwritten_;
     val page_;
@@ -572,6 +720,41 @@ void speedChanged() { form().txtGiriMinuto_Change(); }
 void speedFocus() { form().txtGiriMinuto_GotFocus(); }
 void stepClick(const std::string &button) { form().stepButton_Click(button); }
 void stampa() { form().cmdStampa_Click(); }
+void usePumpFile(const std::string &text) { form().usePumpFile(text); }
+val pumpMenu() { return form().pumpMenu(); }
+void menuChosen(const std::string &id) { form().menuChosen(id); }
+void answered(bool yes) { form().answered(yes); }
+int pumpKeyPress(int field, int code) { return form().pumpKeyPress(field, code); }
+void pumpOffered(const std::string &a, const std::string &b, const std::string &c, const std::string &d)
+{
+    form().pumpOffered(a, b, c, d);
+}
+void stored(bool ok, const std::string &why) { form().stored(ok, why); }
+
+// The pump dialog's fields and rules, for the page to draw.
+val pumpDialogDesign()
+{
+    val d = val::object();
+    val fields = val::array();
+    for (const pumptexts::Field &f : pumptexts::kFields) {
+        val row = val::object();
+        row.set("id", std::string(f.name));
+        std::string label = f.label;
+        if (const std::size_t amp = label.find('&'); amp != std::string::npos)
+            label.erase(amp, 1);
+        row.set("label", label);
+        row.set("spokenName", std::string(f.spokenName));
+        row.set("toolTip", std::string(f.toolTip));
+        row.set("typedLimit", f.typedLimit);
+        int probe = ',';
+        f.keyRule(probe);
+        row.set("inputMode", std::string(f.keyRule == keyrules::pumpCode ? "text" : probe == 0 ? "numeric" : "decimal"));
+        fields.call<void>("push", row);
+    }
+    d.set("fields", fields);
+    d.set("rules", std::string(pumptexts::kRules));
+    return d;
+}
 
 }  // namespace
 
@@ -593,6 +776,14 @@ EMSCRIPTEN_BINDINGS(rotamet)
     emscripten::function("stepClick", &stepClick);
     emscripten::function("topic", &topic);
     emscripten::function("stampa", &stampa);
+    emscripten::function("usePumpFile", &usePumpFile);
+    emscripten::function("pumpMenu", &pumpMenu);
+    emscripten::function("menuChosen", &menuChosen);
+    emscripten::function("answered", &answered);
+    emscripten::function("pumpKeyPress", &pumpKeyPress);
+    emscripten::function("pumpOffered", &pumpOffered);
+    emscripten::function("stored", &stored);
+    emscripten::function("pumpDialogDesign", &pumpDialogDesign);
 }
 
 }  // namespace rotamet::web

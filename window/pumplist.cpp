@@ -10,6 +10,7 @@
 
 #include "catalogue/exchange.h"
 #include "catalogue/exchangefile.h"
+#include "form/pumptexts.h"
 #include "form/titles.h"
 #include "numtext/numtext.h"
 #include "numtext/qtext.h"
@@ -106,8 +107,7 @@ void PumpList::enter()
         return;
     }
     if (!catalogue_.find(ss(typed)) && !code.empty() && !catalogue_.find(code)
-        && services_.questionBox(QStringLiteral("Il codice %1 non è in catalogo. Aggiungerlo?").arg(qs(code)),
-                                 title(titles::kCatalogue))) {
+        && services_.questionBox(qs(pumptexts::notInCatalogue(code)), title(titles::kCatalogue))) {
         addPump(code);
         return;
     }
@@ -121,13 +121,13 @@ void PumpList::contextMenu(const QPoint &globalPos)
     QMenu *menu = list_.lineEdit()->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
-    QAction *add = menu->addAction(QStringLiteral("Aggiungi pompa…"), this, [this] { addPump({}); });
+    QAction *add = menu->addAction(QString::fromUtf8(pumptexts::kMenuAdd), this, [this] { addPump({}); });
     add->setObjectName(QStringLiteral("mnuAggiungiPompa"));
     if (shownRow() && catalogue_.isUserPump(shown_)) {
         const std::string code = shown_;
-        menu->addAction(QStringLiteral("Modifica pompa…"), this, [this, code] { editPump(code); })
+        menu->addAction(QString::fromUtf8(pumptexts::kMenuEdit), this, [this, code] { editPump(code); })
             ->setObjectName(QStringLiteral("mnuModificaPompa"));
-        menu->addAction(QStringLiteral("Elimina pompa"), this, [this, code] { deletePump(code); })
+        menu->addAction(QString::fromUtf8(pumptexts::kMenuDelete), this, [this, code] { deletePump(code); })
             ->setObjectName(QStringLiteral("mnuEliminaPompa"));
     }
     menu->addSeparator();
@@ -220,11 +220,8 @@ catalogue::PumpFile::Changed PumpList::changeFile(catalogue::PumpFile::Edit edit
 
 void PumpList::deletePump(const std::string &code)
 {
-    QString question = QStringLiteral("Eliminare la pompa %1 dal catalogo?").arg(qs(code));
     // Lines that repeat the code go with it.
-    if (const std::size_t lines = catalogue_.linesWith(code); lines > 1)
-        question += QStringLiteral("\nIl codice è su %1 righe del file: saranno eliminate tutte.")
-                        .arg(qs(NumberText(std::int32_t(lines))));
+    const QString question = qs(pumptexts::deleteQuestion(code, catalogue_.linesWith(code)));
     if (!services_.questionBox(question, title(titles::kDeletePump)))
         return;
     const catalogue::PumpFile::Changed changed = changeFile([code](catalogue::Catalogue &c) {

@@ -24,7 +24,17 @@ function showNextBox() {
   byId('msgBoxOK').focus();
 }
 byId('msgBoxOK').addEventListener('click', () => byId('msgBox').close());
-byId('msgBox').addEventListener('close', showNextBox);
+let pendingFocus = null;
+function focusPending() {
+  if (!pendingFocus) return;
+  byId(pendingFocus).focus();
+  byId(pendingFocus).select();
+  pendingFocus = null;
+}
+byId('msgBox').addEventListener('close', () => {
+  focusPending();
+  showNextBox();
+});
 
 // ---- The pump list: a text with a drop-down list of codes.
 let listOpen = false;
@@ -32,6 +42,41 @@ function setListOpen(open) {
   listOpen = open;
   byId('cboCodice_elenco').hidden = !open;
   byId('cboCodice').setAttribute('aria-expanded', String(open));
+}
+
+// ---- The user's pumps: the pump file's text, kept in the browser's
+// IndexedDB under one key. Every failure comes back with its cause.
+const DB = { name: 'rotamet', store: 'file', key: 'pompe.csv' };
+function openDb() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(DB.name, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(DB.store);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+    request.onblocked = () => reject(new Error('archivio bloccato da un\'altra scheda'));
+  });
+}
+async function readPumpFile() {
+  const db = await openDb();
+  return new Promise((resolve, reject) => {
+    const request = db.transaction(DB.store).objectStore(DB.store).get(DB.key);
+    request.onsuccess = () => resolve(typeof request.result === 'string' ? request.result : '');
+    request.onerror = () => reject(request.error);
+  });
+}
+async function writePumpFile(text) {
+  const db = await openDb();
+  await new Promise((resolve, reject) => {
+    const tx = db.transaction(DB.store, 'readwrite');
+    tx.objectStore(DB.store).put(text, DB.key);
+    tx.oncomplete = () => resolve();
+    tx.onerror = () => reject(tx.error);
+    tx.onabort = () => reject(tx.error || new Error('scrittura annullata'));
+  });
+}
+function causeOf(error) {
+  if (error && error.name === 'QuotaExceededError') return 'lo spazio del browser per questo sito è pieno';
+  return `${(error && error.name) || 'Error'}: ${(error && error.message) || error}`;
 }
 
 // ---- What the core asks of the page.
@@ -88,6 +133,29 @@ const page = {
   printPage(ops) {
     drawPage(ops);
     window.print();
+  },
+  question(text, title) {
+    byId('qBoxTitle').textContent = title;
+    byId('qBoxText').textContent = text;
+    byId('qBox').dataset.title = title;
+    byId('qBox').showModal();
+    byId('qBoxSi').focus();
+  },
+  pumpDialog(title, texts) {
+    byId('dlgPompaTitle').textContent = title;
+    byId('dlgPompa').dataset.title = title;
+    pumpFields.forEach((f, i) => { byId(f.id).value = texts[i]; });
+    byId('dlgPompa').showModal();
+    byId(pumpFields[0].id).focus();
+    byId(pumpFields[0].id).select();
+  },
+  closePumpDialog() { byId('dlgPompa').close(); },
+  focusPumpField(index) {
+    pendingFocus = pumpFields[index].id;
+    if (!byId('msgBox').open) focusPending();
+  },
+  store(text) {
+    writePumpFile(text).then(() => core.stored(true, ''), (error) => core.stored(false, causeOf(error)));
   },
   today() {
     const d = new Date();
@@ -376,14 +444,114 @@ function wire() {
   document.addEventListener('keydown', (event) => {
     if (event.key !== 'F1') return;
     event.preventDefault();
-    const box = byId('msgBox');
-    openHelp(core.topic(box.open ? box.dataset.title : (document.activeElement && document.activeElement.id) || ''));
+    const open = ['msgBox', 'qBox'].map(byId).find((d) => d.open);
+    openHelp(core.topic(open ? open.dataset.title : (document.activeElement && document.activeElement.id) || ''));
   });
   byId('cmdGuida').addEventListener('click', () => openHelp(core.topic('frmMain')));
   byId('frmGuidaChiudi').addEventListener('click', () => byId('frmGuida').close());
 
   window.addEventListener('resize', fit);
+
+  // The list's menu: right click, a long press, or the menu key.
+  combo.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    openMenu(event.clientX, event.clientY);
+  });
+  document.addEventListener('mousedown', (event) => {
+    if (!byId('mnuPompe').hidden && !byId('mnuPompe').contains(event.target)) closeMenu();
+  });
+  byId('mnuPompe').addEventListener('keydown', (event) => {
+    const items = [...byId('mnuPompe').children];
+    const at = items.indexOf(document.activeElement);
+    if (event.key === 'Escape') closeMenu();
+    else if (event.key === 'ArrowDown') items[(at + 1) % items.length].focus();
+    else if (event.key === 'ArrowUp') items[(at + items.length - 1) % items.length].focus();
+    else if (event.key === 'Enter') document.activeElement.click();
+    else return;
+    event.preventDefault();
+  });
+  buildPumpDialog();
 }
+
+// ---- The pump dialog and the list's menu.
+const pumpFields = core.pumpDialogDesign().fields;
+function buildPumpDialog() {
+  const design = core.pumpDialogDesign();
+  const grid = byId('dlgPompaCampi');
+  design.fields.forEach((f, i) => {
+    const label = document.createElement('label');
+    label.htmlFor = f.id;
+    label.textContent = f.label;
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.id = f.id;
+    input.maxLength = f.typedLimit;
+    input.size = f.typedLimit + 1;
+    input.title = f.toolTip;
+    input.inputMode = f.inputMode;
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.setAttribute('aria-label', f.spokenName);
+    input.setAttribute('aria-description', f.toolTip);
+    input.addEventListener('beforeinput', (event) => {
+      if (event.inputType !== 'insertText' || event.data === null) return;
+      let taken = '';
+      for (const ch of event.data) {
+        const code = core.pumpKeyPress(i, ch.codePointAt(0));
+        if (code !== 0) taken += String.fromCodePoint(code);
+      }
+      if (taken === event.data) return;
+      event.preventDefault();
+      const start = input.selectionStart;
+      const end = input.selectionEnd;
+      if (input.value.length - (end - start) + taken.length > input.maxLength || taken === '') return;
+      input.setRangeText(taken, start, end, 'end');
+    });
+    input.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        offerPump();
+      }
+    });
+    grid.append(label, input);
+  });
+  byId('lblRegole').textContent = design.rules;
+  byId('cmdOK').addEventListener('click', offerPump);
+  byId('cmdAnnulla').addEventListener('click', () => byId('dlgPompa').close());
+  byId('qBoxSi').addEventListener('click', () => answer(true));
+  byId('qBoxNo').addEventListener('click', () => answer(false));
+  byId('qBox').addEventListener('cancel', (event) => { event.preventDefault(); answer(false); });
+}
+function offerPump() {
+  const [a, b, c, d] = pumpFields.map((f) => byId(f.id).value);
+  core.pumpOffered(a, b, c, d);
+}
+function answer(yes) {
+  byId('qBox').close();
+  core.answered(yes);
+}
+
+function openMenu(x, y) {
+  const menu = byId('mnuPompe');
+  const entries = core.pumpMenu().map((e) => {
+    const li = document.createElement('li');
+    li.id = e.id;
+    li.setAttribute('role', 'menuitem');
+    li.tabIndex = -1;
+    li.textContent = e.caption;
+    li.addEventListener('click', () => {
+      closeMenu();
+      core.menuChosen(e.id);
+    });
+    return li;
+  });
+  menu.replaceChildren(...entries);
+  menu.style.left = `${x}px`;
+  menu.style.top = `${y}px`;
+  menu.hidden = false;
+  entries[0].focus();
+}
+function closeMenu() { byId('mnuPompe').hidden = true; }
 
 function openHelp(section) {
   const dialog = byId('frmGuida');
@@ -415,5 +583,11 @@ build();
 fit();
 wire();
 core.attach(page);
+try {
+  core.usePumpFile(await readPumpFile());
+} catch {
+  // No storage to read (refused, or none in this browser): the built-in
+  // pumps alone; a change the browser cannot keep is told when it is made.
+}
 core.load();
 document.documentElement.dataset.pronto = 'si';

@@ -7,6 +7,9 @@
 //   - F1 and the help button open the manual's section;
 //   - a phone's screen (390 x 844, touch): the window fits and every control
 //     answers a tap;
+//   - the user's pumps: added by Enter on a new code and the pump dialog,
+//     kept in the browser across a reload, refused with the catalogue's
+//     reason, deleted from the list's menu, and a storage that is full told;
 //   - offline: after one visit the page loads and calculates with the network
 //     cut, and a new version replaces the old one on the next visit;
 //   - the page's Content-Security-Policy: no violation while it works.
@@ -319,6 +322,97 @@ await test('"stampa": the browser\'s PDF of the page holds the desktop page\'s t
   }
   assert.deepEqual(page.violations, []);
   await page.close();
+});
+
+async function pumpCodes(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#cboCodice_elenco li')].map((li) => li.textContent));
+}
+
+await test("the user's pumps: add, keep, refuse, delete, and a full storage told", async () => {
+  const visitor = await browser.newContext();
+  try {
+    const page = await opened(visitor, server.url);
+    // Enter on a code the catalogue lacks: the question, then the dialog.
+    await clearField(page, 'cboCodice');
+    await page.keyboard.type('0445010800');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.textContent('#qBoxTitle'), 'Catalogo pompe');
+    assert.equal(await page.textContent('#qBoxText'), 'Il codice 0445010800 non è in catalogo. Aggiungerlo?');
+    await page.click('#qBoxSi');
+    assert.equal(await page.textContent('#dlgPompaTitle'), 'Aggiungi pompa');
+    assert.equal(await page.inputValue('#txtCodice'), '0445010800');
+    // The dialog's key rules: "." is entered as ",", letters go.
+    await page.click('#txtMinimo');
+    await page.keyboard.type('37.35');
+    await page.click('#txtMassimo');
+    await page.keyboard.type('46,95x');
+    await page.click('#txtFineAlzata');
+    await page.keyboard.type('110a');
+    assert.deepEqual([await page.inputValue('#txtMinimo'), await page.inputValue('#txtMassimo'), await page.inputValue('#txtFineAlzata')], ['37,35', '46,95', '110']);
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.getElementById('dlgPompa').open), false);
+    assert.equal(await page.inputValue('#cboCodice'), '0445010800');
+    // The same geometry as the first built-in pump: the same figures as the
+    // desktop window shows for that one.
+    const [desktop] = JSON.parse(execFileSync(figuresProgram, { input: '[[]]' }).toString());
+    const { boxes, ...expected } = desktop;
+    assert.deepEqual(await figures(page), { ...expected, cboCodice: '0445010800' });
+    // Kept by the browser.
+    await page.reload();
+    await page.waitForSelector('html[data-pronto="si"]');
+    assert.deepEqual(await pumpCodes(page), ['0445010760', '0445010790', '0445010799', 'A2C1637670080', '0445010800']);
+    // A pump the catalogue refuses: the dialog stays, with the reason.
+    await page.click('#cboCodice', { button: 'right' });
+    await page.click('#mnuAggiungiPompa');
+    await page.fill('#txtCodice', '0445010801');
+    await page.fill('#txtMinimo', '50');
+    await page.fill('#txtMassimo', '40');
+    await page.fill('#txtFineAlzata', '90');
+    await page.click('#cmdOK');
+    assert.equal(await page.textContent('#msgBoxTitle'), 'Aggiungi pompa');
+    assert.match(await page.textContent('#msgBoxText'), /^Massimo: /);
+    await page.click('#msgBoxOK');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'txtMassimo');
+    await page.click('#cmdAnnulla');
+    // Deleting the pump shown, from the list's menu.
+    await page.click('#cboCodice_apri');
+    await page.click('#cboCodice_voce_4');
+    await page.click('#cboCodice', { button: 'right' });
+    await page.click('#mnuEliminaPompa');
+    assert.equal(await page.textContent('#qBoxText'), 'Eliminare la pompa 0445010800 dal catalogo?');
+    await page.click('#qBoxSi');
+    assert.equal(await page.inputValue('#cboCodice'), '0445010760');
+    await page.reload();
+    await page.waitForSelector('html[data-pronto="si"]');
+    assert.equal((await pumpCodes(page)).length, 4);
+    assert.deepEqual(page.violations, []);
+    await page.close();
+
+    // A storage that is full: the user is told, and the list is what was kept.
+    const full = await visitor.newPage();
+    await full.addInitScript(() => {
+      IDBObjectStore.prototype.put = function put() {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    await full.goto(server.url);
+    await full.waitForSelector('html[data-pronto="si"]');
+    await full.click('#cboCodice', { button: 'right' });
+    await full.click('#mnuAggiungiPompa');
+    await full.fill('#txtCodice', '0445010802');
+    await full.fill('#txtMinimo', '30');
+    await full.fill('#txtMassimo', '40');
+    await full.fill('#txtFineAlzata', '90');
+    await full.click('#cmdOK');
+    await full.waitForSelector('#msgBox[open]');
+    assert.equal(await full.textContent('#msgBoxTitle'), 'Catalogo pompe');
+    assert.match(await full.textContent('#msgBoxText'), /non è stato salvato nel browser:\nlo spazio del browser per questo sito è pieno/);
+    await full.click('#msgBoxOK');
+    assert.equal((await pumpCodes(full)).length, 4);
+    assert.equal(await full.inputValue('#cboCodice'), '0445010760');
+  } finally {
+    await visitor.close();
+  }
 });
 
 // Waits until the page is in the hands of its service worker, with every
