@@ -58,4 +58,78 @@ inline std::string deleteQuestion(const std::string &code, std::size_t lines)
     return question;
 }
 
+// ---- Export and import.
+
+inline constexpr const char *kMenuExport = "&Esporta pompe…";
+inline constexpr const char *kMenuImport = "I&mporta pompe…";
+inline constexpr const char *kExportEnabled = "Salva le pompe aggiunte in un file, da importare su un altro PC";
+inline constexpr const char *kExportDisabled = "Non ci sono pompe aggiunte da esportare";
+inline constexpr const char *kExportFileName = "pompe-rotamet.csv";
+
+// A file larger than this is no pump file (the pump file's own cap too).
+inline constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+inline constexpr const char *kTooLarge = "è più grande di 1 MB: non è un file di pompe";
+
+inline std::string exported(std::size_t pumps, const std::string &where)
+{
+    return pumps == 1 ? "Esportata 1 pompa in:\n" + where
+                      : "Esportate " + std::to_string(pumps) + " pompe in:\n" + where;
+}
+inline std::string notExported(const std::string &where, const std::string &why)
+{
+    return "Le pompe non sono state esportate:\n" + where + "\n(" + why + ")";
+}
+inline std::string notImported(const std::string &where, const std::string &why)
+{
+    return "Il file non può essere importato:\n" + where + "\n(" + why + ")\n\nIl catalogo non è cambiato.";
+}
+inline std::string noPumps(const std::string &where)
+{
+    return "Il file non contiene pompe:\n" + where + "\n\nIl catalogo non è cambiato.";
+}
+
+// The import dialog (dlgImporta). Captions keep the "&" of their Alt key.
+// A pump's figures in its lists, from their texts: "37,35 – 46,95 mm, 110°".
+inline std::string figures(const std::string &minimo, const std::string &massimo, const std::string &fineAlzata)
+{
+    return minimo + " – " + massimo + " mm, " + fineAlzata;
+}
+inline std::string fromFile(const std::string &where) { return "Dal file:\n" + where; }
+inline constexpr const char *kAddedName = "Pompe nuove";
+inline std::string addedTitle(std::size_t n)
+{
+    return "Pompe &nuove, da aggiungere (" + std::to_string(n) + "):";
+}
+inline constexpr const char *kCodeColumn = "Codice";
+inline constexpr const char *kFiguresColumn = "Valori";
+inline constexpr const char *kOwnColumn = "I miei valori";
+inline constexpr const char *kTheirsColumn = "Valori del file";
+inline constexpr const char *kConflictsName = "Pompe già in catalogo con altri valori";
+inline constexpr const char *kConflictsHelp
+    = "Spazio spunta una pompa: la spunta prende i valori del file, senza spunta restano i miei";
+inline std::string conflictsTitle(std::size_t n)
+{
+    return "Pompe già in catalogo con &altri valori (" + std::to_string(n)
+           + "): con la spunta si prendono i valori del file";
+}
+inline constexpr const char *kKeepAll = "&Tieni tutte le mie";
+inline constexpr const char *kKeepAllName = "Tieni i miei valori per tutte le pompe";
+inline constexpr const char *kTakeAll = "&Prendi tutte dal file";
+inline constexpr const char *kTakeAllName = "Prendi i valori del file per tutte le pompe";
+inline std::string presentText(std::size_t n, const std::string &codes)
+{
+    return "Già in catalogo, senza cambiamenti (" + std::to_string(n) + "): " + codes;
+}
+inline constexpr const char *kRefusedName = "Righe rifiutate";
+inline constexpr const char *kLineColumn = "Riga";
+inline constexpr const char *kReasonColumn = "Motivo";
+inline constexpr const char *kTextColumn = "Testo";
+inline std::string refusedTitle(std::size_t n)
+{
+    return "&Righe rifiutate, che non saranno importate (" + std::to_string(n) + "):";
+}
+inline constexpr const char *kNothing = "Il file non ha pompe da aggiungere né da cambiare.";
+inline constexpr const char *kImport = "&Importa";
+inline constexpr const char *kCancel = "Annulla";
+
 }  // namespace rotamet::pumptexts

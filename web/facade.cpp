@@ -15,10 +15,12 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "calc/calculation.h"
 #include "calc/formview.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/exchange.h"
 #include "form/captions.h"
 #include "form/design.h"
 #include "form/keyrules.h"
@@ -175,6 +177,10 @@ private:
 //                          back through answered()
 //   pumpDialog(title, [texts])  the pump dialog, open; closePumpDialog()
 //   focusPumpField(index)  a field of the pump dialog, its text selected
+//   download(name, text)   hands a file to the browser's downloads
+//   chooseFile()           the browser's file choice, for an import; the
+//                          file comes back through importFile()
+//   importDialog({...})    the import dialog; closeImportDialog()
 //   store(text)            keeps the pump file's text; the outcome comes back
 //                          through stored()
 //   measure(font, points, bold, text) → [width, line height, ascent] in twips
@@ -271,7 +277,8 @@ public:
         const auto entry = [&](const char *id, const char *caption) {
             val e = val::object();
             e.set("id", std::string(id));
-            e.set("caption", std::string(caption));
+            e.set("caption", withoutAltKey(caption));
+            e.set("enabled", true);
             entries.call<void>("push", e);
         };
         entry("mnuAggiungiPompa", pumptexts::kMenuAdd);
@@ -279,6 +286,13 @@ public:
             entry("mnuModificaPompa", pumptexts::kMenuEdit);
             entry("mnuEliminaPompa", pumptexts::kMenuDelete);
         }
+        // Only the user's own pumps travel.
+        entry("mnuEsportaPompe", pumptexts::kMenuExport);
+        const bool any = catalogue_.userCount() > 0;
+        entries[entries["length"].as<int>() - 1].set("enabled", any);
+        entries[entries["length"].as<int>() - 1].set("title",
+                                                    std::string(any ? pumptexts::kExportEnabled : pumptexts::kExportDisabled));
+        entry("mnuImportaPompe", pumptexts::kMenuImport);
         return entries;
     }
 
@@ -293,6 +307,14 @@ public:
                                {pump->code, NumberText(pump->minAlbero), NumberText(pump->maxAlbero),
                                 NumberText(std::int32_t(pump->fineAlzata))},
                                code);
+        } else if (id == "mnuEsportaPompe") {
+            if (catalogue_.userCount() == 0)
+                return;
+            page_.call<void>("download", std::string(pumptexts::kExportFileName), catalogue::exportText(catalogue_));
+            showInformationBox(pumptexts::exported(catalogue_.userCount(), pumptexts::kExportFileName),
+                               titles::kExportPumps);
+        } else if (id == "mnuImportaPompe") {
+            page_.call<void>("chooseFile");
         } else if (id == "mnuEliminaPompa") {
             ask(pumptexts::deleteQuestion(code, catalogue_.linesWith(code)), titles::kDeletePump,
                 [this, code](bool yes) {
@@ -303,6 +325,73 @@ public:
                     keep(std::move(changed), shown_);
                 });
         }
+    }
+
+    // A file chosen for import, as its bytes (UTF-8 or Windows-1252), or
+    // why it could not be read.
+    void importFile(const std::string &name, const std::string &bytes, const std::string &why)
+    {
+        if (!why.empty() || bytes.size() > pumptexts::kMaxFileBytes) {
+            showWarningBox(pumptexts::notImported(name, why.empty() ? pumptexts::kTooLarge : why), titles::kImportPumps);
+            return;
+        }
+        plan_ = catalogue::planImport(catalogue_, bytes);
+        if (plan_.empty()) {
+            showInformationBox(pumptexts::noPumps(name), titles::kImportPumps);
+            return;
+        }
+        const auto figures = [](const catalogue::Pump &p) {
+            return pumptexts::figures(NumberText(p.minAlbero), NumberText(p.maxAlbero), p.fineAlzataText());
+        };
+        val d = val::object();
+        d.set("title", std::string(titles::kImportPumps));
+        d.set("file", pumptexts::fromFile(name));
+        val added = val::array();
+        for (const catalogue::Pump &p : plan_.added)
+            added.call<void>("push", row({p.code, figures(p)}));
+        d.set("added", added);
+        d.set("addedTitle", withoutAltKey(pumptexts::addedTitle(plan_.added.size())));
+        d.set("addedColumns", row({pumptexts::kCodeColumn, pumptexts::kFiguresColumn}));
+        val conflicts = val::array();
+        for (const catalogue::Conflict &c : plan_.conflicts)
+            conflicts.call<void>("push", row({c.own.code, figures(c.own), figures(c.theirs)}));
+        d.set("conflicts", conflicts);
+        d.set("conflictsTitle", withoutAltKey(pumptexts::conflictsTitle(plan_.conflicts.size())));
+        d.set("conflictsColumns", row({pumptexts::kCodeColumn, pumptexts::kOwnColumn, pumptexts::kTheirsColumn}));
+        d.set("conflictsHelp", std::string(pumptexts::kConflictsHelp));
+        d.set("keepAll", withoutAltKey(pumptexts::kKeepAll));
+        d.set("keepAllName", std::string(pumptexts::kKeepAllName));
+        d.set("takeAll", withoutAltKey(pumptexts::kTakeAll));
+        d.set("takeAllName", std::string(pumptexts::kTakeAllName));
+        std::string codes;
+        for (const std::string &c : plan_.present)
+            codes += (codes.empty() ? "" : ", ") + c;
+        d.set("present", plan_.present.empty() ? std::string() : pumptexts::presentText(plan_.present.size(), codes));
+        val refused = val::array();
+        for (const catalogue::RefusedLine &line : plan_.refused)
+            refused.call<void>("push", row({std::to_string(line.number), line.reason, line.text}));
+        d.set("refused", refused);
+        d.set("refusedTitle", withoutAltKey(pumptexts::refusedTitle(plan_.refused.size())));
+        d.set("refusedColumns", row({pumptexts::kLineColumn, pumptexts::kReasonColumn, pumptexts::kTextColumn}));
+        d.set("nothing", plan_.changes() ? std::string() : std::string(pumptexts::kNothing));
+        d.set("import", withoutAltKey(pumptexts::kImport));
+        d.set("cancel", std::string(pumptexts::kCancel));
+        d.set("changes", plan_.changes());
+        page_.call<void>("importDialog", d);
+    }
+
+    // Importa, with a choice per conflict: true takes the file's figures.
+    void importChosen(val choices)
+    {
+        if (!plan_.changes())
+            return;
+        std::vector<bool> takeTheirs(plan_.conflicts.size(), false);
+        for (std::size_t i = 0; i < takeTheirs.size(); ++i)
+            takeTheirs[i] = choices[int(i)].as<bool>();
+        catalogue::Catalogue changed = catalogue_;
+        catalogue::applyImport(changed, plan_, takeTheirs);
+        page_.call<void>("closeImportDialog");
+        keep(std::move(changed), shown_);
     }
 
     void answered(bool yes)
@@ -535,6 +624,21 @@ private:
         page_.call<void>("box", std::string(icon), t, title);
     }
 
+    static std::string withoutAltKey(std::string caption)
+    {
+        if (const std::size_t amp = caption.find('&'); amp != std::string::npos)
+            caption.erase(amp, 1);
+        return caption;
+    }
+
+    static val row(std::initializer_list<std::string> cells)
+    {
+        val r = val::array();
+        for (const std::string &c : cells)
+            r.call<void>("push", c);
+        return r;
+    }
+
     void ask(const std::string &text, const char *title, std::function<void(bool)> then)
     {
         pendingAnswer_ = std::move(then);
@@ -607,6 +711,7 @@ private:
     std::optional<std::string> replacing_;
     std::string kept_;     // the pump file's text the browser keeps
     std::string storing_;  // the text it was last asked to keep
+    catalogue::ImportPlan plan_;
     std::unordered_map<std::string, std::string> fields_;
     std::set<std::string> unwritten_;
     val page_;
@@ -730,6 +835,12 @@ void pumpOffered(const std::string &a, const std::string &b, const std::string &
     form().pumpOffered(a, b, c, d);
 }
 void stored(bool ok, const std::string &why) { form().stored(ok, why); }
+void importFile(const std::string &name, val bytes, const std::string &why)
+{
+    const std::vector<std::uint8_t> v = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
+    form().importFile(name, std::string(v.begin(), v.end()), why);
+}
+void importChosen(val choices) { form().importChosen(std::move(choices)); }
 
 // The pump dialog's fields and rules, for the page to draw.
 val pumpDialogDesign()
@@ -783,6 +894,8 @@ EMSCRIPTEN_BINDINGS(rotamet)
     emscripten::function("pumpKeyPress", &pumpKeyPress);
     emscripten::function("pumpOffered", &pumpOffered);
     emscripten::function("stored", &stored);
+    emscripten::function("importFile", &importFile);
+    emscripten::function("importChosen", &importChosen);
     emscripten::function("pumpDialogDesign", &pumpDialogDesign);
 }
 

@@ -131,14 +131,14 @@ void PumpList::contextMenu(const QPoint &globalPos)
             ->setObjectName(QStringLiteral("mnuEliminaPompa"));
     }
     menu->addSeparator();
-    QAction *exportAction = menu->addAction(QStringLiteral("&Esporta pompe…"), this, &PumpList::exportPumps);
+    QAction *exportAction = menu->addAction(QString::fromUtf8(pumptexts::kMenuExport), this, &PumpList::exportPumps);
     exportAction->setObjectName(QStringLiteral("mnuEsportaPompe"));
     // Only the user's own pumps travel.
     exportAction->setEnabled(catalogue_.userCount() > 0);
     exportAction->setToolTip(exportAction->isEnabled()
-                                 ? QStringLiteral("Salva le pompe aggiunte in un file, da importare su un altro PC")
-                                 : QStringLiteral("Non ci sono pompe aggiunte da esportare"));
-    menu->addAction(QStringLiteral("I&mporta pompe…"), this, &PumpList::importPumps)
+                                 ? QString::fromUtf8(pumptexts::kExportEnabled)
+                                 : QString::fromUtf8(pumptexts::kExportDisabled));
+    menu->addAction(QString::fromUtf8(pumptexts::kMenuImport), this, &PumpList::importPumps)
         ->setObjectName(QStringLiteral("mnuImportaPompe"));
     menu->setToolTipsVisible(true);
     menu->popup(globalPos);
@@ -241,7 +241,7 @@ void PumpList::exportPumps()
 {
     if (catalogue_.userCount() == 0)
         return;
-    const std::optional<QString> file = services_.chooseExportFile(QStringLiteral("pompe-rotamet.csv"));
+    const std::optional<QString> file = services_.chooseExportFile(QString::fromUtf8(pumptexts::kExportFileName));
     if (!file || file->isEmpty())
         return;  // cancelled: nothing written, nothing said
     const std::size_t pumps = catalogue_.userCount();
@@ -254,13 +254,12 @@ void PumpList::exportPumps()
     const QString shown = QDir::toNativeSeparators(*file);
     if (!failure || !failure->isEmpty()) {
         services_.messageBox(
-            QStringLiteral("Le pompe non sono state esportate:\n%1\n(%2)").arg(shown, failure ? *failure : why),
+            qs(pumptexts::notExported(ss(shown), ss(failure ? *failure : why))),
             title(titles::kExportPumps), BoxIcon::Warning);
         return;
     }
     services_.messageBox(
-        pumps == 1 ? QStringLiteral("Esportata 1 pompa in:\n%1").arg(shown)
-                   : QStringLiteral("Esportate %1 pompe in:\n%2").arg(qs(NumberText(std::int32_t(pumps))), shown),
+        qs(pumptexts::exported(pumps, ss(shown))),
         title(titles::kExportPumps), BoxIcon::Information);
 }
 
@@ -277,15 +276,14 @@ void PumpList::importPumps()
         return;
     if (!read || !read->failure.isEmpty()) {
         services_.messageBox(
-            QStringLiteral("Il file non può essere importato:\n%1\n(%2)\n\nIl catalogo non è cambiato.")
-                .arg(shown, read ? read->failure : why),
+            qs(pumptexts::notImported(ss(shown), ss(read ? read->failure : why))),
             title(titles::kImportPumps), BoxIcon::Warning);
         return;
     }
     catalogue::ImportPlan plan = catalogue::planImport(catalogue_, read->text);
     if (plan.empty()) {
         services_.messageBox(
-            QStringLiteral("Il file non contiene pompe:\n%1\n\nIl catalogo non è cambiato.").arg(shown),
+            qs(pumptexts::noPumps(ss(shown))),
             title(titles::kImportPumps), BoxIcon::Information);
         return;
     }

@@ -154,6 +154,23 @@ const page = {
     pendingFocus = pumpFields[index].id;
     if (!byId('msgBox').open) focusPending();
   },
+  download(name, text) {
+    const url = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  },
+  chooseFile() {
+    const input = byId('fileImporta');
+    input.value = '';
+    input.click();
+  },
+  importDialog(d) { showImportDialog(d); },
+  closeImportDialog() { byId('dlgImporta').close(); },
   store(text) {
     writePumpFile(text).then(() => core.stored(true, ''), (error) => core.stored(false, causeOf(error)));
   },
@@ -518,6 +535,19 @@ function buildPumpDialog() {
   byId('lblRegole').textContent = design.rules;
   byId('cmdOK').addEventListener('click', offerPump);
   byId('cmdAnnulla').addEventListener('click', () => byId('dlgPompa').close());
+  byId('cmdImporta').addEventListener('click', () => {
+    core.importChosen([...document.querySelectorAll('#lstConflitti input[type=checkbox]')].map((b) => b.checked));
+  });
+  byId('cmdAnnullaImporta').addEventListener('click', () => byId('dlgImporta').close());
+  byId('fileImporta').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    if (!file) return;
+    try {
+      core.importFile(file.name, new Uint8Array(await file.arrayBuffer()), '');
+    } catch (error) {
+      core.importFile(file.name, new Uint8Array(), causeOf(error));
+    }
+  });
   byId('qBoxSi').addEventListener('click', () => answer(true));
   byId('qBoxNo').addEventListener('click', () => answer(false));
   byId('qBox').addEventListener('cancel', (event) => { event.preventDefault(); answer(false); });
@@ -531,6 +561,80 @@ function answer(yes) {
   core.answered(yes);
 }
 
+// The import dialog: what the file would change, every text from the core
+// and every cell inserted as text.
+function table(id, columns, rows, checkable) {
+  const t = document.createElement('table');
+  t.id = id;
+  const head = t.createTHead().insertRow();
+  for (const c of columns) {
+    const th = document.createElement('th');
+    th.textContent = c;
+    head.append(th);
+  }
+  const body = t.createTBody();
+  rows.forEach((cells, r) => {
+    const tr = body.insertRow();
+    cells.forEach((text, c) => {
+      const td = tr.insertCell();
+      if (checkable && c === 0) {
+        const box = document.createElement('input');
+        box.type = 'checkbox';
+        box.id = `${id}_${r}`;
+        const label = document.createElement('label');
+        label.htmlFor = box.id;
+        label.textContent = ` ${text}`;
+        td.append(box, label);
+      } else {
+        td.textContent = text;
+      }
+    });
+  });
+  return t;
+}
+function paragraph(text, id) {
+  const p = document.createElement('p');
+  if (id) p.id = id;
+  p.textContent = text;
+  return p;
+}
+function showImportDialog(d) {
+  byId('dlgImportaTitle').textContent = d.title;
+  byId('dlgImporta').dataset.title = d.title;
+  const parts = [paragraph(d.file, 'lblFile')];
+  if (d.added.length) parts.push(paragraph(d.addedTitle, 'lblNuove'), table('lstNuove', d.addedColumns, d.added, false));
+  if (d.conflicts.length) {
+    const list = table('lstConflitti', d.conflictsColumns, d.conflicts, true);
+    list.setAttribute('aria-description', d.conflictsHelp);
+    const keep = document.createElement('button');
+    keep.type = 'button';
+    keep.id = 'cmdTieniMie';
+    keep.textContent = d.keepAll;
+    keep.setAttribute('aria-label', d.keepAllName);
+    const take = document.createElement('button');
+    take.type = 'button';
+    take.id = 'cmdPrendiFile';
+    take.textContent = d.takeAll;
+    take.setAttribute('aria-label', d.takeAllName);
+    const all = (checked) => list.querySelectorAll('input[type=checkbox]').forEach((b) => { b.checked = checked; });
+    keep.addEventListener('click', () => all(false));
+    take.addEventListener('click', () => all(true));
+    const buttons = document.createElement('div');
+    buttons.append(keep, ' ', take);
+    parts.push(paragraph(d.conflictsTitle, 'lblConflitti'), list, buttons);
+  }
+  if (d.present) parts.push(paragraph(d.present, 'lblPresenti'));
+  if (d.refused.length) parts.push(paragraph(d.refusedTitle, 'lblRifiutate'), table('lstRifiutate', d.refusedColumns, d.refused, false));
+  if (d.nothing) parts.push(paragraph(d.nothing, 'lblNiente'));
+  byId('dlgImportaContenuto').replaceChildren(...parts);
+  const importa = byId('cmdImporta');
+  importa.textContent = d.import;
+  importa.disabled = !d.changes;
+  byId('cmdAnnullaImporta').textContent = d.cancel;
+  byId('dlgImporta').showModal();
+  (d.changes ? importa : byId('cmdAnnullaImporta')).focus();
+}
+
 function openMenu(x, y) {
   const menu = byId('mnuPompe');
   const entries = core.pumpMenu().map((e) => {
@@ -539,7 +643,10 @@ function openMenu(x, y) {
     li.setAttribute('role', 'menuitem');
     li.tabIndex = -1;
     li.textContent = e.caption;
+    if (e.title) li.title = e.title;
+    if (!e.enabled) li.setAttribute('aria-disabled', 'true');
     li.addEventListener('click', () => {
+      if (!e.enabled) return;
       closeMenu();
       core.menuChosen(e.id);
     });

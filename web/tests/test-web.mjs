@@ -10,12 +10,16 @@
 //   - the user's pumps: added by Enter on a new code and the pump dialog,
 //     kept in the browser across a reload, refused with the catalogue's
 //     reason, deleted from the list's menu, and a storage that is full told;
+//   - export and import: a file from the desktop's tests (Windows-1252, as a
+//     spreadsheet saves it) imported, the conflict question answered, the
+//     export downloaded and imported back, and a crafted file whose lines
+//     hold markup and script shown as text, with nothing run;
 //   - offline: after one visit the page loads and calculates with the network
 //     cut, and a new version replaces the old one on the next visit;
 //   - the page's Content-Security-Policy: no violation while it works.
 // Usage: node test-web.mjs WEB_FOLDER WEBFIGURES_PROGRAM
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, appendFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, appendFileSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { strict as assert } from 'node:assert';
@@ -412,6 +416,83 @@ await test("the user's pumps: add, keep, refuse, delete, and a full storage told
     assert.equal(await full.inputValue('#cboCodice'), '0445010760');
   } finally {
     await visitor.close();
+  }
+});
+
+await test('export and import: a desktop file, the conflicts, the export back, a crafted file', async () => {
+  const visitor = await browser.newContext({ acceptDownloads: true });
+  const folder = mkdtempSync(join(tmpdir(), 'rotamet-pompe-'));
+  try {
+    const page = await opened(visitor, server.url);
+    const menu = async (id) => {
+      await page.click('#cboCodice', { button: 'right' });
+      await page.click(`#${id}`);
+    };
+    const importing = async (file) => {
+      const chooser = page.waitForEvent('filechooser');
+      await menu('mnuImportaPompe');
+      await (await chooser).setFiles(file);
+      await page.waitForSelector('#dlgImporta[open], #msgBox[open]');
+    };
+    // Nothing to export yet.
+    await page.click('#cboCodice', { button: 'right' });
+    assert.equal(await page.getAttribute('#mnuEsportaPompe', 'aria-disabled'), 'true');
+    assert.equal(await page.getAttribute('#mnuEsportaPompe', 'title'), 'Non ci sono pompe aggiunte da esportare');
+    await page.keyboard.press('Escape');
+    // A file as LibreOffice Calc saves it on Windows.
+    await importing(new URL('../../tests/data/calc-testo-1252.csv', import.meta.url).pathname);
+    assert.equal(await page.textContent('#dlgImportaTitle'), 'Importa pompe');
+    assert.equal(await page.textContent('#lblNuove'), 'Pompe nuove, da aggiungere (3):');
+    assert.match(await page.textContent('#lstNuove'), /0445010800.*37,35 – 46,95 mm, 110°.*A2C1637670081.*38,51 – 50,5 mm, 80°/s);
+    await page.click('#cmdImporta');
+    assert.deepEqual((await pumpCodes(page)).slice(4), ['0445010800', '0445010801', 'A2C1637670081']);
+    // The same codes with other figures: the conflict, taken from the file.
+    const changed = join(folder, 'cambiate.csv');
+    writeFileSync(changed, 'codice;minimo_mm;massimo_mm;fine_alzata_gradi\n0445010800;37,35;47,35;120\n0445010801;37,6;47,1;90\n');
+    await importing(changed);
+    assert.match(await page.textContent('#lblConflitti'), /^Pompe già in catalogo con altri valori \(1\)/);
+    assert.equal(await page.textContent('#lblPresenti'), 'Già in catalogo, senza cambiamenti (1): 0445010801');
+    await page.click('#cmdPrendiFile');
+    await page.click('#cmdImporta');
+    await page.click('#cboCodice_apri');
+    await page.click('#cboCodice_voce_4');
+    assert.deepEqual([await page.textContent('#lblValori_4'), await page.textContent('#lblValori_5'), await page.textContent('#lblValori_6')], ['47,35', '5,00', '120°']);
+    // The export: the pump file's format, the user's pumps alone.
+    const download = page.waitForEvent('download');
+    await menu('mnuEsportaPompe');
+    const file = join(folder, 'esportate.csv');
+    await (await download).saveAs(file);
+    assert.equal(await page.textContent('#msgBoxText'), 'Esportate 3 pompe in:\npompe-rotamet.csv');
+    await page.click('#msgBoxOK');
+    assert.equal(readFileSync(file, 'utf8'), 'codice;minimo_mm;massimo_mm;fine_alzata_gradi\n0445010800;37,35;47,35;120\n0445010801;37,6;47,1;90\nA2C1637670081;38,51;50,5;80\n');
+    // ... which imports back with nothing to change.
+    await importing(file);
+    assert.equal(await page.textContent('#lblNiente'), 'Il file non ha pompe da aggiungere né da cambiare.');
+    assert.equal(await page.isDisabled('#cmdImporta'), true);
+    await page.click('#cmdAnnullaImporta');
+    // A crafted file: its lines are shown as text, and nothing of them runs.
+    const crafted = join(folder, 'pompe.csv');
+    writeFileSync(crafted, 'codice;minimo_mm;massimo_mm;fine_alzata_gradi\n'
+      + '<img src=x onerror="window.violato=1">;1;2;3\n'
+      + '0445010900;<script>window.violato=2</script>;40;90\n'
+      + '<svg onload="window.violato=3">0445010901;30;40;90\n');
+    await importing(crafted);
+    const rows = await page.$$eval('#lstRifiutate tbody tr', (trs) => trs.map((tr) => tr.cells[2].textContent));
+    assert.deepEqual(rows, ['<img src=x onerror="window.violato=1">;1;2;3', '0445010900;<script>window.violato=2</script>;40;90', '<svg onload="window.violato=3">0445010901;30;40;90']);
+    assert.equal(await page.$$eval('#dlgImporta img, #dlgImporta script, #dlgImporta svg', (e) => e.length), 0);
+    await page.click('#cmdAnnullaImporta');
+    assert.equal(await page.evaluate(() => window.violato), undefined);
+    // A file that is too large is no pump file; nothing changes.
+    const large = join(folder, 'grande.csv');
+    writeFileSync(large, 'x'.repeat(1024 * 1024 + 1));
+    await importing(large);
+    assert.equal(await page.textContent('#msgBoxText'), 'Il file non può essere importato:\ngrande.csv\n(è più grande di 1 MB: non è un file di pompe)\n\nIl catalogo non è cambiato.');
+    await page.click('#msgBoxOK');
+    assert.equal((await pumpCodes(page)).length, 7);
+    assert.deepEqual(page.violations, []);
+  } finally {
+    await visitor.close();
+    rmSync(folder, { recursive: true, force: true });
   }
 });
 
