@@ -15,7 +15,8 @@
 //     export downloaded and imported back, and a crafted file whose lines
 //     hold markup and script shown as text, with nothing run;
 //   - offline: after one visit the page loads and calculates with the network
-//     cut, and a new version replaces the old one on the next visit;
+//     cut, and a new version replaces the old one on the next visit, the
+//     user's pumps kept;
 //   - the page's Content-Security-Policy: no violation while it works.
 // Usage: node test-web.mjs WEB_FOLDER WEBFIGURES_PROGRAM
 import { execFileSync } from 'node:child_process';
@@ -508,7 +509,7 @@ async function controlled(page) {
 }
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
-await test('offline after one visit; a new version replaces the old one', async () => {
+await test('offline after one visit; a new version replaces the old one and the pumps stay', async () => {
   const folder = mkdtempSync(join(tmpdir(), 'rotamet-web-'));
   cpSync(webFolder, folder, { recursive: true });
   const own = await serve(folder);
@@ -517,6 +518,14 @@ await test('offline after one visit; a new version replaces the old one', async 
     const page = await opened(visitor, own.url);
     await controlled(page);
     const [first] = await cacheNames(page);
+    // A pump of the user's, before the network goes.
+    await page.click('#cboCodice', { button: 'right' });
+    await page.click('#mnuAggiungiPompa');
+    await page.fill('#txtCodice', '0445010810');
+    await page.fill('#txtMinimo', '30');
+    await page.fill('#txtMassimo', '40');
+    await page.fill('#txtFineAlzata', '90');
+    await page.click('#cmdOK');
     await visitor.setOffline(true);
     await page.reload();
     await page.waitForSelector('html[data-pronto="si"]');
@@ -530,6 +539,10 @@ await test('offline after one visit; a new version replaces the old one', async 
     await page.reload();
     await page.waitForSelector('html[data-pronto="si"]');
     await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), first);
+    // The user's pumps stay across versions.
+    await page.reload();
+    await page.waitForSelector('html[data-pronto="si"]');
+    assert.equal((await pumpCodes(page)).at(-1), '0445010810');
     assert.deepEqual(page.violations, []);
   } finally {
     await visitor.close();
