@@ -262,11 +262,15 @@ public:
 
     // ---- The user's pumps
 
-    // The pump file's text as the browser keeps it; before Form_Load.
+    // The pump file's text as the browser keeps it, once the browser has
+    // read it: the window shows its first pump before, which is always a
+    // built-in one, and the list takes the user's pumps now.
     void usePumpFile(const std::string &text)
     {
         catalogue_ = catalogue::readFile(text);
         kept_ = text;
+        if (const std::optional<std::size_t> row = catalogue_.indexOf(shown_))
+            page_.call<void>("setItems", std::string("cboCodice"), codes(), int(*row));
     }
 
     // The list's menu: its entries, the pump entries only while a user pump

@@ -6,6 +6,45 @@
 // text goes into the page as text (textContent, value), never as HTML.
 import createCore from './rotamet-core.js';
 
+// ---- The user's pumps: the pump file's text, kept in the browser's
+// IndexedDB under one key. Every failure comes back with its cause.
+const DB = { name: 'rotamet', store: 'file', key: 'pompe.csv' };
+function openDb() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(DB.name, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(DB.store);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+    request.onblocked = () => reject(new Error('archivio bloccato da un\'altra scheda'));
+  });
+}
+async function readPumpFile() {
+  const db = await openDb();
+  return new Promise((resolve, reject) => {
+    const request = db.transaction(DB.store).objectStore(DB.store).get(DB.key);
+    request.onsuccess = () => resolve(typeof request.result === 'string' ? request.result : '');
+    request.onerror = () => reject(request.error);
+  });
+}
+async function writePumpFile(text) {
+  const db = await openDb();
+  await new Promise((resolve, reject) => {
+    const tx = db.transaction(DB.store, 'readwrite');
+    tx.objectStore(DB.store).put(text, DB.key);
+    tx.oncomplete = () => resolve();
+    tx.onerror = () => reject(tx.error);
+    tx.onabort = () => reject(tx.error || new Error('scrittura annullata'));
+  });
+}
+// Read while the core loads.
+const pumpFileRead = readPumpFile();
+pumpFileRead.catch(() => {});
+
+function causeOf(error) {
+  if (error && error.name === 'QuotaExceededError') return 'lo spazio del browser per questo sito è pieno';
+  return `${(error && error.name) || 'Error'}: ${(error && error.message) || error}`;
+}
+
 const core = await createCore();
 const byId = (id) => document.getElementById(id);
 const win = core.window();
@@ -42,41 +81,6 @@ function setListOpen(open) {
   listOpen = open;
   byId('cboCodice_elenco').hidden = !open;
   byId('cboCodice').setAttribute('aria-expanded', String(open));
-}
-
-// ---- The user's pumps: the pump file's text, kept in the browser's
-// IndexedDB under one key. Every failure comes back with its cause.
-const DB = { name: 'rotamet', store: 'file', key: 'pompe.csv' };
-function openDb() {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open(DB.name, 1);
-    request.onupgradeneeded = () => request.result.createObjectStore(DB.store);
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-    request.onblocked = () => reject(new Error('archivio bloccato da un\'altra scheda'));
-  });
-}
-async function readPumpFile() {
-  const db = await openDb();
-  return new Promise((resolve, reject) => {
-    const request = db.transaction(DB.store).objectStore(DB.store).get(DB.key);
-    request.onsuccess = () => resolve(typeof request.result === 'string' ? request.result : '');
-    request.onerror = () => reject(request.error);
-  });
-}
-async function writePumpFile(text) {
-  const db = await openDb();
-  await new Promise((resolve, reject) => {
-    const tx = db.transaction(DB.store, 'readwrite');
-    tx.objectStore(DB.store).put(text, DB.key);
-    tx.oncomplete = () => resolve();
-    tx.onerror = () => reject(tx.error);
-    tx.onabort = () => reject(tx.error || new Error('scrittura annullata'));
-  });
-}
-function causeOf(error) {
-  if (error && error.name === 'QuotaExceededError') return 'lo spazio del browser per questo sito è pieno';
-  return `${(error && error.name) || 'Error'}: ${(error && error.message) || error}`;
 }
 
 // ---- What the core asks of the page.
@@ -690,11 +694,14 @@ build();
 fit();
 wire();
 core.attach(page);
-try {
-  core.usePumpFile(await readPumpFile());
-} catch {
-  // No storage to read (refused, or none in this browser): the built-in
-  // pumps alone; a change the browser cannot keep is told when it is made.
-}
 core.load();
+// The user's pumps join the list when the browser has read them; the first
+// pump, shown now, is always a built-in one. No storage to read (refused, or
+// none in this browser): the built-in pumps alone; a change the browser
+// cannot keep is told when it is made.
+try {
+  core.usePumpFile(await pumpFileRead);
+} catch {
+  // nothing kept
+}
 document.documentElement.dataset.pronto = 'si';

@@ -100,8 +100,10 @@ async function figuresShown(url) {
     let input = 0;
     window.addEventListener('input', () => { input = performance.now(); }, true);
     window.addEventListener('input', () => {
-      if (typed !== null) window.keyTimes.push(performance.now() - typed);
-      window.handlerTimes.push(performance.now() - input);
+      if (typed !== null) {
+        window.keyTimes.push(performance.now() - typed);
+        window.handlerTimes.push(performance.now() - input);
+      }
       typed = null;
     });
   });
