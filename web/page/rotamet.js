@@ -466,7 +466,8 @@ function wire() {
     if (event.key !== 'F1') return;
     event.preventDefault();
     const open = ['msgBox', 'qBox'].map(byId).find((d) => d.open);
-    openHelp(core.topic(open ? open.dataset.title : (document.activeElement && document.activeElement.id) || ''));
+    const focus = byId('dlgImporta').open ? 'dlgImporta' : (document.activeElement && document.activeElement.id) || '';
+    openHelp(core.topic(open ? open.dataset.title : focus));
   });
   byId('cmdGuida').addEventListener('click', () => openHelp(core.topic('frmMain')));
   byId('frmGuidaChiudi').addEventListener('click', () => byId('frmGuida').close());
