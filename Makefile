@@ -76,6 +76,8 @@ test-spreadsheet: build
 clean:
 	rm -rf $(BUILD)
 
+include web/web.mk
+
 # Windows, cross-built with MinGW-w64 in build-win/: the installer
 # build-win/rotamet-1.00-win64.exe and the portable zip
 # build-win/rotamet-1.00-win64-portable.zip, and the suite as Windows programs

@@ -1,6 +1,7 @@
 #include "catalogue/exchangefile.h"
 
 #include "catalogue/pumpfile.h"
+#include "form/pumptexts.h"
 #include "catalogue/userfile.h"
 
 namespace rotamet::catalogue {
@@ -13,7 +14,7 @@ ExchangeRead readExchangeFile(const QString &path)
     case UserFileRead::Missing: return {{}, QStringLiteral("il file non esiste")};
     case UserFileRead::Folder: return {{}, QStringLiteral("è una cartella")};
     case UserFileRead::NotAFile: return {{}, QStringLiteral("non è un file di testo: è una pipe o un dispositivo")};
-    case UserFileRead::TooLarge: return {{}, QStringLiteral("è più grande di 1 MB: non è un file di pompe")};
+    case UserFileRead::TooLarge: return {{}, QString::fromUtf8(pumptexts::kTooLarge)};
     case UserFileRead::Failed: break;
     }
     return {{}, read.why};

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "catalogue/catalogue.h"
+#include "form/pumptexts.h"
 #include "numtext/runtimeerror.h"
 
 namespace rotamet::catalogue {
@@ -26,7 +27,7 @@ public:
     // (QStandardPaths::AppConfigLocation).
     static QString standardPath();
     // A larger file is not read: it is no catalogue a user typed.
-    static constexpr qint64 kMaxSize = 1024 * 1024;
+    static constexpr qint64 kMaxSize = qint64(pumptexts::kMaxFileBytes);
     // How long a change waits for another copy of the program to end its own.
     static constexpr std::chrono::milliseconds kLockWait{2000};
     // How long the window waits for a whole change (the lock, the reading

@@ -25,6 +25,7 @@ inline constexpr std::array kBoxes{kCalculationError, kPrintError,  kPrintRun,  
                                    kImportPumps,      kSheetHeading};
 
 // Windows and dialogs.
+inline constexpr const char *kMainWindow = "Rotamet - 09/12/2023";
 inline constexpr const char *kPreview = "Anteprima di stampa";
 inline constexpr const char *kHelp = "Guida di Rotamet";
 inline constexpr const char *kAbout = "Informazioni su Rotamet";

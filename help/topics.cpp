@@ -5,76 +5,11 @@
 #include <QWidget>
 
 #include "form/titles.h"
+#include "help/topictable.h"
 
 namespace rotamet::help {
 
 namespace {
-
-constexpr Page kPages[] = {
-    {"indice.html", "Sommario e indice analitico"},
-    {"finestra.html", "La finestra e i dati da inserire"},
-    {"risultati.html", "I risultati e come si ricavano"},
-    {"alzate.html", "Le alzate per giro"},
-    {"striscia.html", "La striscia dei tempi di comando"},
-    {"stampa.html", "Stampa, anteprima e file PDF"},
-    {"tabelle.html", "Copiare le tabelle"},
-    {"pompe.html", "L'elenco delle pompe e il file delle pompe"},
-    {"tastiera.html", "La tastiera"},
-    {"messaggi.html", "I messaggi e cosa fare"},
-};
-
-// clang-format off
-constexpr Topic kControls[] = {
-    // The main window.
-    {"cboCodice", "finestra.html#codice"},
-    {"txtGiriMinuto", "finestra.html#giri"},
-    {"optAlzataGiro", "alzate.html"},
-    {"txtAngolo", "finestra.html#angolo"},
-    {"cmdAngUp", "finestra.html#frecce"},
-    {"cmdAngDown", "finestra.html#frecce"},
-    {"txtMillisecondi", "finestra.html#millisecondi"},
-    {"cmdMSUp", "finestra.html#frecce"},
-    {"cmdMSDown", "finestra.html#frecce"},
-    {"txtMillimetri", "finestra.html#millimetri"},
-    {"cmdMMUp", "finestra.html#frecce"},
-    {"cmdMMDown", "finestra.html#frecce"},
-    {"cmdCalcola", "finestra.html#calcola"},
-    {"cmdStampa", "stampa.html"},
-    {"mnuStampa", "stampa.html#scelte"},
-    {"lblValori", "risultati.html"},
-    {"frmMain", "finestra.html"},
-    // The pump dialog.
-    {"txtCodice", "pompe.html#valori"},
-    {"txtMinimo", "pompe.html#valori"},
-    {"txtMassimo", "pompe.html#valori"},
-    {"txtFineAlzata", "pompe.html#valori"},
-    {"dlgPompa", "pompe.html#finestra-pompa"},
-    // The import dialog.
-    {"dlgImporta", "pompe.html#scambio"},
-    // The print preview.
-    {"frmAnteprima", "stampa.html#anteprima"},
-    // "Intestazione del foglio".
-    {"txtContatto", "stampa.html#intestazione"},
-    {"dlgIntestazione", "stampa.html#intestazione"},
-    // The help window and "Informazioni su Rotamet".
-    {"frmGuida", "indice.html#uso"},
-    {"dlgInformazioni", "indice.html#informazioni"},
-};
-
-// By the box's title (form/titles.h).
-constexpr Topic kBoxes[] = {
-    {titles::kCalculationError, "messaggi.html#errore-di-calcolo"},
-    {titles::kPrintError, "messaggi.html#errore-di-stampa"},
-    {titles::kPrintRun, "messaggi.html#stampa-scala"},
-    {titles::kCatalogue, "messaggi.html#catalogo-pompe"},
-    {titles::kAddPump, "messaggi.html#catalogo-pompe"},
-    {titles::kEditPump, "messaggi.html#catalogo-pompe"},
-    {titles::kDeletePump, "messaggi.html#catalogo-pompe"},
-    {titles::kExportPumps, "messaggi.html#esporta-importa"},
-    {titles::kImportPumps, "messaggi.html#esporta-importa"},
-    {titles::kSheetHeading, "messaggi.html#intestazione"},
-};
-// clang-format on
 
 // "optAlzataGiro_2" is a member of the control array optAlzataGiro.
 QString designName(const QString &objectName)

@@ -9,14 +9,11 @@
 #include <QUrl>
 #include <span>
 
+#include "help/topictable.h"
+
 class QWidget;
 
 namespace rotamet::help {
-
-struct Page {
-    const char *file;   // in the manual's folder, e.g. "finestra.html"
-    const char *title;  // as the table of contents shows it
-};
 
 // Every page of the manual, the contents page first.
 std::span<const Page> pages();
@@ -33,11 +30,7 @@ QUrl topicFor(const QWidget *focus);
 QUrl topicForBox(const QString &title);
 
 // The table itself, for the tests: object name (a control array without
-// its index) and section.
-struct Topic {
-    const char *name;
-    const char *section;
-};
+// its index) and section (help/topictable.h).
 std::span<const Topic> controlTopics();
 std::span<const Topic> boxTopics();
 

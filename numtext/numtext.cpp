@@ -1,18 +1,26 @@
 // Number text: the Italian rules (thousands ".", decimals ",", the six format
-// patterns, half-away-from-zero rounding) written by hand on top of
-// std::from_chars / std::to_chars, which do the exact conversions. No locale,
-// no setting, no state. Apart from the returned std::string nothing is
+// patterns, half-away-from-zero rounding) written by hand on top of two exact
+// conversions: fast_float reads decimal text to the nearest double or float,
+// and numtext/exactdigits gives every decimal digit of a double. Neither needs
+// the C++ library's floating-point from_chars / to_chars, so every toolchain
+// the program is built with (WebAssembly's included) gives the same text. No
+// locale, no setting, no state. Apart from the returned std::string nothing is
 // allocated: work is done in stack buffers.
 #include "numtext/numtext.h"
+
+#include <fast_float/fast_float.h>
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <type_traits>
+
+#include "numtext/exactdigits.h"
 
 namespace rotamet {
 
@@ -26,7 +34,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // ---------------------------------------------------------------- reading
 
-// A number text in the form std::from_chars reads: "[-]digits[.digits]" at
+// A number text in the form fast_float reads: "[-]digits[.digits]" at
 // [sign, digitsEnd), then "e[-]digits" up to last when there is an exponent.
 struct CText {
     char *sign;  // the "-" or the first digit
@@ -92,7 +100,7 @@ long long scanNumber(const char *p, const char *end, Put put)
     return exponent;
 }
 
-// Writes the number text into buf (ctextSize chars) for std::from_chars.
+// Writes the number text into buf (ctextSize chars) for fast_float.
 CText toCText(std::string_view in, char *buf)
 {
     const char *p = in.data();
@@ -151,25 +159,14 @@ CText toCText(std::string_view in, char *buf)
     return t;
 }
 
-// Whether an out-of-range text is too large (rather than too small): the
-// first non-zero digit stands before the point once the exponent is applied.
-bool isTooLarge(const CText &t)
+// The nearest Real to a number text in the form of CText; infinite when the
+// text lies beyond the largest Real, a zero of its sign below the smallest.
+template <typename Real>
+Real nearest(const char *first, const char *last)
 {
-    long long position = 0;
-    long long point = -1;
-    long long firstNonZero = -1;
-    for (const char *c = t.sign; c != t.digitsEnd; ++c) {
-        if (*c == '.') {
-            point = position;
-        } else if (*c != '-') {
-            if (firstNonZero < 0 && *c != '0')
-                firstNonZero = position;
-            ++position;
-        }
-    }
-    if (point < 0)
-        point = position;
-    return firstNonZero >= 0 && point - firstNonZero + t.exponent > 0;
+    Real value{};
+    fast_float::from_chars(first, last, value);
+    return value;
 }
 
 template <typename Real>
@@ -177,13 +174,9 @@ Real parseReal(std::string_view text)
 {
     char buf[ctextSize];
     const CText t = toCText(text, buf);
-    Real value{};
-    const auto result = std::from_chars(t.sign, t.last, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        if (isTooLarge(t))
-            overflow();
-        return *t.sign == '-' ? -Real(0) : Real(0);  // below the smallest subnormal
-    }
+    const Real value = nearest<Real>(t.sign, t.last);
+    if (std::isinf(value))
+        overflow();
     return value;
 }
 
@@ -216,6 +209,69 @@ std::string integerText(Int value)
     return std::string(buf, end);
 }
 
+// printf's %.<precision>G of a finite non-zero value, exactly rounded (a tie
+// to even), with "." and "e": "827.777777777778", "1e+15", "7.450581e-10".
+// buf holds 32 chars; returns the end.
+char *generalText(double value, int precision, char *buf)
+{
+    char *w = buf;
+    if (std::signbit(value))
+        *w++ = '-';
+    exact::Digits x;
+    exact::digitsOf(value, x);
+
+    char d[24];
+    int n = std::min(x.count, precision);
+    std::copy(x.digits, x.digits + n, d);
+    int pointAt = x.pointAt;
+    if (x.count > precision) {
+        const char next = x.digits[precision];
+        const bool restNonZero = x.count > precision + 1;  // no trailing zeros kept
+        if (next > '5' || (next == '5' && (restNonZero || (d[n - 1] - '0') % 2 == 1))) {
+            int i = n - 1;
+            while (i >= 0 && d[i] == '9')
+                d[i--] = '0';
+            if (i >= 0) {
+                ++d[i];
+            } else {
+                d[0] = '1';
+                ++pointAt;
+            }
+        }
+    }
+    while (n > 1 && d[n - 1] == '0')
+        --n;
+
+    const int exponent10 = pointAt - 1;
+    if (exponent10 < -4 || exponent10 >= precision) {
+        *w++ = d[0];
+        if (n > 1) {
+            *w++ = '.';
+            w = std::copy(d + 1, d + n, w);
+        }
+        *w++ = 'e';
+        *w++ = exponent10 < 0 ? '-' : '+';
+        const int e = exponent10 < 0 ? -exponent10 : exponent10;
+        if (e < 10)
+            *w++ = '0';
+        w = std::to_chars(w, buf + 32, e).ptr;
+    } else if (pointAt > 0) {
+        for (int i = 0; i < pointAt; ++i)
+            *w++ = i < n ? d[i] : '0';
+        if (n > pointAt) {
+            *w++ = '.';
+            w = std::copy(d + pointAt, d + n, w);
+        }
+    } else {
+        *w++ = '0';
+        *w++ = '.';
+        for (int i = pointAt; i < 0; ++i)
+            *w++ = '0';
+        w = std::copy(d, d + n, w);
+    }
+    return w;
+}
+
 // %G-style text at the given number of significant digits, in the Italian
 // form: "," for ".", "E" for "e". Zero of either sign is "0".
 template <typename Real>
@@ -234,18 +290,15 @@ std::string realText(Real value, int precision)
             value = std::copysign(largestText, value);
     }
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision).ptr;
+    char *end = generalText(double(value), precision, buf);
     // A text "1E+28" stands for a power of ten; where the nearest value to it
     // lies below it by more than half a unit of the decade below (the Singles
     // just above 1E+28 and 1E-38), that value writes "9,999999E+27". Such a
     // text is written as the text of the value it reads back to, so that
     // writing what was read gives the same text again.
     const char *digits = buf + (value < 0);
-    if (digits[0] == '1' && (digits + 1 == end || digits[1] == 'e')) {
-        Real back{};
-        std::from_chars(buf, end, back);
-        end = std::to_chars(buf, buf + sizeof buf, back, std::chars_format::general, precision).ptr;
-    }
+    if (digits[0] == '1' && (digits + 1 == end || digits[1] == 'e'))
+        end = generalText(double(nearest<Real>(buf, end)), precision, buf);
     for (char *c = buf; c != end; ++c) {
         if (*c == '.')
             *c = ',';
@@ -309,21 +362,13 @@ struct Binary {
 
 Binary binary(double v)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
     if (biased == 0)
         return {fraction, -1074};  // zero or subnormal
     return {fraction | (std::uint64_t(1) << 52), biased - 1075};
-}
-
-// True when |v| * 10^decimals lies exactly halfway between two integers, that
-// is when |v| * 2^(decimals + 1) is an odd integer (5^decimals is odd): the
-// lowest set bit of v has the weight 2^-(decimals + 1).
-bool isHalfway(double v, int decimals)
-{
-    const Binary b = binary(v);
-    return b.mantissa != 0 && b.exponent + std::countr_zero(b.mantissa) == -(decimals + 1);
 }
 
 // Fixed text of a magnitude with exactly `decimals` decimals, rounded half
@@ -369,27 +414,57 @@ bool smallFixed(double magnitude, int decimals, char *buf, Fixed &f)
     return true;
 }
 
-// Any other value (more decimals, or 2^53 and above). buf must hold
-// 311 + decimals chars.
+// Any other value (more decimals, or 2^53 and above), from its exact digits:
+// a digit of 5 or more after the last decimal place rounds up, whatever
+// follows, since the digits are exact. buf must hold 2 * (312 + decimals)
+// chars.
 Fixed roundedFixed(double magnitude, int decimals, char *buf, std::size_t size)
 {
+    (void)size;
     Fixed f;
     if (smallFixed(magnitude, decimals, buf, f))
         return f;
 
-    // to_chars rounds exactly, but a tie goes to even. At a tie the text with
-    // one decimal more is exact and ends in "5": drop it and round up by hand.
-    // Here a tie has 4 decimals or more (2^53 and above is whole), and then the
-    // digit before the "5" is a 2 or a 7: |v| * 10^d * 2 = 5^d * odd ends in 5,
-    // so |v| * 10^d = k + 1/2 with k ending in 2 or 7. No carry can follow.
-    const bool tie = isHalfway(magnitude, decimals);
-    f.first = buf;
-    f.end = std::to_chars(buf, buf + size, magnitude, std::chars_format::fixed, decimals + tie).ptr;
-    if (tie) {
-        --f.end;  // the "5"
-        ++f.end[-1];
+    exact::Digits x;
+    exact::digitsOf(magnitude, x);
+    // The rounded value times 10^decimals, as whole digits at buf + 1 (buf[0]
+    // is for a carry out of the top digit).
+    const int keep = x.pointAt + decimals;  // digits at or before the last place
+    char *const whole = buf + 1;
+    int count = 0;
+    if (keep > 0) {
+        for (; count < keep; ++count)
+            whole[count] = count < x.count ? x.digits[count] : '0';
     }
-    f.point = decimals == 0 ? f.end : f.end - decimals - 1;
+    const bool up = keep >= 0 && keep < x.count && x.digits[keep] >= '5';
+    char *first = whole;
+    if (up) {
+        int i = count - 1;
+        while (i >= 0 && whole[i] == '9')
+            whole[i--] = '0';
+        if (i >= 0) {
+            ++whole[i];
+        } else {
+            *--first = '1';
+        }
+    }
+    count += int(whole - first);
+    if (count == 0)
+        first[count++] = '0';
+
+    // Zeros before the digits up to one before the point, then the point.
+    const int width = std::max(count, decimals + 1);
+    char *text = buf + 2 + width;  // past the digits, which move there
+    char *w = text;
+    for (int i = 0; i < width; ++i) {
+        if (i == width - decimals)
+            *w++ = '.';
+        const int from = i - (width - count);
+        *w++ = from < 0 ? '0' : first[from];
+    }
+    f.first = text;
+    f.point = decimals == 0 ? w : text + (width - decimals);
+    f.end = w;
     return f;
 }
 
@@ -459,10 +534,10 @@ std::string PatternText(double value, std::string_view pattern)
     if (!std::isfinite(value))
         overflow();
     const Pattern pat = parsePattern(pattern);
-    // The largest double has 309 integer digits; then the "." and one extra
-    // decimal for a tie.
-    const std::size_t needed = 311 + static_cast<std::size_t>(pat.decimals);
-    char buf[512];
+    // The largest double has 309 integer digits; the rounded digits and then
+    // their text with the "." stand side by side in the buffer.
+    const std::size_t needed = 2 * (312 + static_cast<std::size_t>(pat.decimals));
+    char buf[1024];
     if (needed <= sizeof buf)
         return patternText(value, pat, buf, sizeof buf);
     std::string big(needed, '\0');  // only for patterns with hundreds of decimals

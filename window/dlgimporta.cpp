@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "form/pumptexts.h"
 #include "form/titles.h"
 #include "numtext/numtext.h"
 #include "numtext/qtext.h"
@@ -20,10 +21,10 @@ namespace {
 
 QString figures(const catalogue::Pump &pump)
 {
-    return qs(NumberText(pump.minAlbero) + " – " + NumberText(pump.maxAlbero) + " mm, " + pump.fineAlzataText());
+    return qs(pumptexts::figures(NumberText(pump.minAlbero), NumberText(pump.maxAlbero), pump.fineAlzataText()));
 }
 
-QString count(std::size_t n) { return qs(NumberText(std::int32_t(n))); }
+QString u8(const char *text) { return QString::fromUtf8(text); }
 
 QTreeWidget *newList(QWidget *parent, const char *name, const QString &spokenName, const QStringList &columns)
 {
@@ -56,30 +57,30 @@ DlgImporta::DlgImporta(PlatformServices &services, const QString &file, catalogu
     setWindowTitle(QString::fromUtf8(titles::kImportPumps));
     auto *layout = new QVBoxLayout(this);
 
-    auto *source = new QLabel(QStringLiteral("Dal file:\n%1").arg(file), this);
+    auto *source = new QLabel(QString(file).prepend(qs(pumptexts::fromFile({}))), this);
     source->setObjectName(QStringLiteral("lblFile"));
     source->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(source);
 
     if (!plan_.added.empty()) {
-        QTreeWidget *list = newList(this, "lstNuove", QStringLiteral("Pompe nuove"),
-                                    {QStringLiteral("Codice"), QStringLiteral("Valori")});
+        QTreeWidget *list = newList(this, "lstNuove", u8(pumptexts::kAddedName),
+                                    {u8(pumptexts::kCodeColumn), u8(pumptexts::kFiguresColumn)});
         for (const catalogue::Pump &pump : plan_.added)
             new QTreeWidgetItem(list, {qs(pump.code), figures(pump)});
         list->setCurrentItem(list->topLevelItem(0));
         list->resizeColumnToContents(0);
         layout->addWidget(titleFor(this, "lblNuove",
-                                   QStringLiteral("Pompe &nuove, da aggiungere (%1):").arg(count(plan_.added.size())),
+                                   qs(pumptexts::addedTitle(plan_.added.size())),
                                    list));
         layout->addWidget(list);
     }
 
     if (!plan_.conflicts.empty()) {
         lstConflitti
-            = newList(this, "lstConflitti", QStringLiteral("Pompe già in catalogo con altri valori"),
-                      {QStringLiteral("Codice"), QStringLiteral("I miei valori"), QStringLiteral("Valori del file")});
+            = newList(this, "lstConflitti", u8(pumptexts::kConflictsName),
+                      {u8(pumptexts::kCodeColumn), u8(pumptexts::kOwnColumn), u8(pumptexts::kTheirsColumn)});
         lstConflitti->setAccessibleDescription(
-            QStringLiteral("Spazio spunta una pompa: la spunta prende i valori del file, senza spunta restano i miei"));
+            u8(pumptexts::kConflictsHelp));
         for (const catalogue::Conflict &conflict : plan_.conflicts) {
             auto *item = new QTreeWidgetItem(lstConflitti,
                                              {qs(conflict.own.code), figures(conflict.own), figures(conflict.theirs)});
@@ -90,23 +91,21 @@ DlgImporta::DlgImporta(PlatformServices &services, const QString &file, catalogu
         for (int c = 0; c < 2; ++c)
             lstConflitti->resizeColumnToContents(c);
         layout->addWidget(titleFor(this, "lblConflitti",
-                                   QStringLiteral("Pompe già in catalogo con &altri valori (%1): "
-                                                  "con la spunta si prendono i valori del file")
-                                       .arg(count(plan_.conflicts.size())),
+                                   qs(pumptexts::conflictsTitle(plan_.conflicts.size())),
                                    lstConflitti));
         layout->addWidget(lstConflitti);
         auto *all = new QHBoxLayout;
-        auto *keep = new QPushButton(QStringLiteral("&Tieni tutte le mie"), this);
+        auto *keep = new QPushButton(u8(pumptexts::kKeepAll), this);
         keep->setObjectName(QStringLiteral("cmdTieniMie"));
-        keep->setAccessibleName(QStringLiteral("Tieni i miei valori per tutte le pompe"));
+        keep->setAccessibleName(u8(pumptexts::kKeepAllName));
         keep->setAutoDefault(false);
         // On pressed, not clicked: an Alt key "clicks" a button a tenth of a
         // second later, and Enter straight after it must import the choices
         // it made. Pressing either twice changes nothing.
         connect(keep, &QPushButton::pressed, this, &DlgImporta::cmdTieniMie_Click);
-        auto *take = new QPushButton(QStringLiteral("&Prendi tutte dal file"), this);
+        auto *take = new QPushButton(u8(pumptexts::kTakeAll), this);
         take->setObjectName(QStringLiteral("cmdPrendiFile"));
-        take->setAccessibleName(QStringLiteral("Prendi i valori del file per tutte le pompe"));
+        take->setAccessibleName(u8(pumptexts::kTakeAllName));
         take->setAutoDefault(false);
         connect(take, &QPushButton::pressed, this, &DlgImporta::cmdPrendiFile_Click);
         all->addWidget(keep);
@@ -120,7 +119,7 @@ DlgImporta::DlgImporta(PlatformServices &services, const QString &file, catalogu
         for (const std::string &code : plan_.present)
             codes << qs(code);
         auto *present = new QLabel(
-            QStringLiteral("Già in catalogo, senza cambiamenti (%1): %2").arg(count(codes.size()), codes.join(", ")),
+            qs(pumptexts::presentText(std::size_t(codes.size()), ss(codes.join(QStringLiteral(", "))))),
             this);
         present->setObjectName(QStringLiteral("lblPresenti"));
         present->setWordWrap(true);
@@ -128,8 +127,8 @@ DlgImporta::DlgImporta(PlatformServices &services, const QString &file, catalogu
     }
 
     if (!plan_.refused.empty()) {
-        QTreeWidget *list = newList(this, "lstRifiutate", QStringLiteral("Righe rifiutate"),
-                                    {QStringLiteral("Riga"), QStringLiteral("Motivo"), QStringLiteral("Testo")});
+        QTreeWidget *list = newList(this, "lstRifiutate", u8(pumptexts::kRefusedName),
+                                    {u8(pumptexts::kLineColumn), u8(pumptexts::kReasonColumn), u8(pumptexts::kTextColumn)});
         list->setWordWrap(true);
         list->setUniformRowHeights(false);
         for (const catalogue::RefusedLine &line : plan_.refused) {
@@ -140,7 +139,7 @@ DlgImporta::DlgImporta(PlatformServices &services, const QString &file, catalogu
         list->setColumnWidth(1, 380);
         layout->addWidget(titleFor(
             this, "lblRifiutate",
-            QStringLiteral("&Righe rifiutate, che non saranno importate (%1):").arg(count(plan_.refused.size())),
+            qs(pumptexts::refusedTitle(plan_.refused.size())),
             list));
         layout->addWidget(list);
         // The reason of the line chosen in full, wrapped: the column shows
@@ -156,17 +155,17 @@ DlgImporta::DlgImporta(PlatformServices &services, const QString &file, catalogu
     }
 
     if (!plan_.changes()) {
-        auto *nothing = new QLabel(QStringLiteral("Il file non ha pompe da aggiungere né da cambiare."), this);
+        auto *nothing = new QLabel(u8(pumptexts::kNothing), this);
         nothing->setObjectName(QStringLiteral("lblNiente"));
         layout->addWidget(nothing);
     }
 
     auto *buttons = new QDialogButtonBox(this);
-    cmdImporta = buttons->addButton(QStringLiteral("&Importa"), QDialogButtonBox::AcceptRole);
+    cmdImporta = buttons->addButton(u8(pumptexts::kImport), QDialogButtonBox::AcceptRole);
     cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
     cmdImporta->setEnabled(plan_.changes());
     cmdImporta->setDefault(plan_.changes());
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel = buttons->addButton(u8(pumptexts::kCancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdAnnulla"));
     connect(cmdImporta, &QPushButton::clicked, this, &DlgImporta::cmdImporta_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -9,35 +9,13 @@
 #include <QVBoxLayout>
 
 #include "form/keyrules.h"
+#include "form/pumptexts.h"
 #include "numtext/qtext.h"
 #include "platform/services.h"
 #include "window/textbox.h"
 
 namespace rotamet {
 
-namespace {
-
-struct FieldDesign {
-    const char *name;
-    const char *label;       // with the "&" of its Alt key
-    const char *spokenName;  // what a screen reader says
-    const char *toolTip;
-    int typedLimit;
-    int widthChars;
-};
-
-// In the order of catalogue::Field, which is the tab order.
-constexpr FieldDesign kFields[] = {
-    {"txtCodice", "&Codice:", "Codice pompa", "Da 10 a 13 cifre o lettere, come 0445010760", 13, 14},
-    {"txtMinimo", "Mi&nimo [mm]:", "Dimensione minima dell'albero in millimetri",
-     "Minima dimensione dell'albero attraverso la camma, in mm, come 37,35", 6, 7},
-    {"txtMassimo", "Ma&ssimo [mm]:", "Dimensione massima dell'albero in millimetri",
-     "Massima dimensione dell'albero attraverso la camma, in mm, come 46,95", 6, 7},
-    {"txtFineAlzata", "&Fine alzata [°]:", "Gradi di fine alzata della camma",
-     "Gradi di fine alzata della camma, un numero intero da 1 a 360", 3, 4},
-};
-
-}  // namespace
 
 DlgPompa::DlgPompa(PlatformServices &services, const QString &title, const catalogue::PumpText &start, QWidget *parent)
     : QDialog(parent), services_(services)
@@ -49,7 +27,7 @@ DlgPompa::DlgPompa(PlatformServices &services, const QString &title, const catal
     TextBox **boxes[] = {&txtCodice, &txtMinimo, &txtMassimo, &txtFineAlzata};
     const std::string texts[] = {start.codice, start.minimo, start.massimo, start.fineAlzata};
     for (int i = 0; i < 4; ++i) {
-        const FieldDesign &d = kFields[i];
+        const pumptexts::Field &d = pumptexts::kFields[std::size_t(i)];
         auto *box = new TextBox(this);
         box->setObjectName(QString::fromLatin1(d.name));
         box->setTypedLengthLimit(d.typedLimit);
@@ -80,14 +58,10 @@ DlgPompa::DlgPompa(PlatformServices &services, const QString &title, const catal
             rule(keyAscii);
         };
     };
-    txtCodice->setKeyRule(this, hook(keyrules::pumpCode));
-    txtMinimo->setKeyRule(this, hook(keyrules::decimalNumber));
-    txtMassimo->setKeyRule(this, hook(keyrules::decimalNumber));
-    txtFineAlzata->setKeyRule(this, hook(keyrules::wholeNumber));
+    for (int i = 0; i < 4; ++i)
+        (*boxes[i])->setKeyRule(this, hook(pumptexts::kFields[std::size_t(i)].keyRule));
 
-    auto *rules = new QLabel(QStringLiteral("Dimensioni in mm con la virgola, 0 < minimo < massimo ≤ 100.\n"
-                                            "Fine alzata in gradi interi, da 1 a 360."),
-                             this);
+    auto *rules = new QLabel(QString::fromUtf8(pumptexts::kRules), this);
     rules->setObjectName(QStringLiteral("lblRegole"));
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

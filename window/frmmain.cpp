@@ -26,8 +26,6 @@ namespace rotamet {
 
 namespace {
 
-constexpr const char *kTitle = "Rotamet - 09/12/2023";
-
 // The window's size and font and its controls, from the design table.
 FormControls builtFromDesign(QWidget &window)
 {
@@ -97,7 +95,7 @@ void FrmMain::paintEvent(QPaintEvent *event)
 void FrmMain::Form_Load()
 {
     placement_->place();
-    setWindowTitle(QString::fromUtf8(kTitle));
+    setWindowTitle(QString::fromUtf8(titles::kMainWindow));
     // The built-in pumps and the user's, from their file.
     startUpMessage_ = pumps_->load();
     form_->Form_Load();

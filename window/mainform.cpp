@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "calc/calculation.h"
+#include "form/captions.h"
 #include "form/keyrules.h"
 #include "form/steps.h"
 #include "form/titles.h"
@@ -37,23 +38,15 @@ MainForm::MainForm(QWidget &window, const FormControls &controls, PlatformServic
 
 void MainForm::nameResults()
 {
-    const auto caption = [this](int index) { return ui.lblEtichetta.at(index)->text().trimmed(); };
-    const QString of = QStringLiteral("%1, %2");
-    nameResult(ui.lblValori[0], caption(1));
-    nameResult(ui.lblValori[1], caption(2));
-    nameResult(ui.lblValori[2], caption(3));
-    nameResult(ui.lblValori[3], of.arg(caption(12), QStringLiteral("minima")));
-    nameResult(ui.lblValori[4], of.arg(caption(12), QStringLiteral("massima")));
-    nameResult(ui.lblValori[5], caption(11));
-    nameResult(ui.lblValori[6], caption(5));
-    nameResult(ui.lblValori[7], caption(4));
-    nameResult(ui.lblValori[8], caption(6));
-    nameResult(ui.lblValori[9], of.arg(caption(9), QStringLiteral("millimetri")));
-    nameResult(ui.lblValori[10], of.arg(caption(9), QStringLiteral("millisecondi")));
-    nameResult(ui.lblValori[11], of.arg(caption(7), QStringLiteral("angolo")));
-    nameResult(ui.lblValori[12], of.arg(caption(7), QStringLiteral("millimetri")));
-    nameResult(ui.lblValori[13], of.arg(caption(8), QStringLiteral("angolo")));
-    nameResult(ui.lblValori[14], of.arg(caption(8), QStringLiteral("millisecondi")));
+    for (int index = 0; index < int(captions::kResultNames.size()); ++index)
+        nameResult(ui.lblValori[index], resultName(index));
+}
+
+QString MainForm::resultName(int index) const
+{
+    const captions::ResultName &name = captions::kResultNames[std::size_t(index)];
+    const QString caption = ui.lblEtichetta.at(name.label)->text().trimmed();
+    return name.detail ? QStringLiteral("%1, %2").arg(caption, QString::fromUtf8(name.detail)) : caption;
 }
 
 void MainForm::connectEvents(QWidget &window)
@@ -166,17 +159,15 @@ void MainForm::cboCodice_LostFocus() { pumps_.restoreShown(); }
 
 void MainForm::optAlzataGiro_Click(std::int16_t index)
 {
-    static const char *const captions[3]
-        = {"Salita e discesa [360°]", "Salita e discesa [180°]", "Salita e discesa [120°]"};
-    static const char *const tips[3]
-        = {"Millisecondi per 1 giro (360°)", "Millisecondi per 1/2 giro (180°)", "Millisecondi per 1/3 giro (120°)"};
+    const auto i = std::size_t(index);
     for (QRadioButton *option : ui.optAlzataGiro)
         design::setForeground(option, Qt::black);
-    design::setForeground(ui.optAlzataGiro[index], QColor(0, 128, 0));
-    ui.lblEtichetta[4]->setText(QString::fromUtf8(captions[index]));
-    ui.lblEtichetta[4]->setToolTip(QString::fromUtf8(tips[index]));
-    ui.lblValori[7]->setToolTip(QString::fromUtf8(tips[index]));
-    nameResult(ui.lblValori[7], ui.lblEtichetta[4]->text());
+    design::setForeground(ui.optAlzataGiro[i],
+                          QColor(captions::kChosenRed, captions::kChosenGreen, captions::kChosenBlue));
+    ui.lblEtichetta[4]->setText(QString::fromUtf8(captions::kLiftCaptions[i]));
+    ui.lblEtichetta[4]->setToolTip(QString::fromUtf8(captions::kLiftToolTips[i]));
+    ui.lblValori[7]->setToolTip(QString::fromUtf8(captions::kLiftToolTips[i]));
+    nameResult(ui.lblValori[7], resultName(7));
     cmdCalcola_Click();
 }
 

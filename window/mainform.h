@@ -101,6 +101,7 @@ private:
     void tabToTheChosenOption();
     // Each result label's accessible name: the caption beside it.
     void nameResults();
+    QString resultName(int index) const;
     TextBox *field(calc::Field field) const;
     void writeHeldAngle();
     void showBox(const std::string &text, const std::string &title, BoxIcon icon);

@@ -11,6 +11,7 @@
 
 #include "catalogue/exchange.h"
 #include "catalogue/exchangefile.h"
+#include "form/pumptexts.h"
 #include "form/titles.h"
 #include "numtext/numtext.h"
 #include "numtext/qtext.h"
@@ -113,8 +114,7 @@ void PumpList::enter()
         return;
     }
     if (!catalogue_.find(ss(typed)) && !code.empty() && !catalogue_.find(code)
-        && services_.questionBox(QStringLiteral("Il codice %1 non è in catalogo. Aggiungerlo?").arg(qs(code)),
-                                 title(titles::kCatalogue))) {
+        && services_.questionBox(qs(pumptexts::notInCatalogue(code)), title(titles::kCatalogue))) {
         addPump(code);
         return;
     }
@@ -128,24 +128,24 @@ void PumpList::contextMenu(const QPoint &globalPos)
     QMenu *menu = list_.lineEdit()->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
-    QAction *add = menu->addAction(QStringLiteral("Aggiungi pompa…"), this, [this] { addPump({}); });
+    QAction *add = menu->addAction(QString::fromUtf8(pumptexts::kMenuAdd), this, [this] { addPump({}); });
     add->setObjectName(QStringLiteral("mnuAggiungiPompa"));
     if (shownRow() && catalogue_.isUserPump(shown_)) {
         const std::string code = shown_;
-        menu->addAction(QStringLiteral("Modifica pompa…"), this, [this, code] { editPump(code); })
+        menu->addAction(QString::fromUtf8(pumptexts::kMenuEdit), this, [this, code] { editPump(code); })
             ->setObjectName(QStringLiteral("mnuModificaPompa"));
-        menu->addAction(QStringLiteral("Elimina pompa"), this, [this, code] { deletePump(code); })
+        menu->addAction(QString::fromUtf8(pumptexts::kMenuDelete), this, [this, code] { deletePump(code); })
             ->setObjectName(QStringLiteral("mnuEliminaPompa"));
     }
     menu->addSeparator();
-    QAction *exportAction = menu->addAction(QStringLiteral("&Esporta pompe…"), this, &PumpList::exportPumps);
+    QAction *exportAction = menu->addAction(QString::fromUtf8(pumptexts::kMenuExport), this, &PumpList::exportPumps);
     exportAction->setObjectName(QStringLiteral("mnuEsportaPompe"));
     // Only the user's own pumps travel.
     exportAction->setEnabled(catalogue_.userCount() > 0);
     exportAction->setToolTip(exportAction->isEnabled()
-                                 ? QStringLiteral("Salva le pompe aggiunte in un file, da importare su un altro PC")
-                                 : QStringLiteral("Non ci sono pompe aggiunte da esportare"));
-    menu->addAction(QStringLiteral("I&mporta pompe…"), this, &PumpList::importPumps)
+                                 ? QString::fromUtf8(pumptexts::kExportEnabled)
+                                 : QString::fromUtf8(pumptexts::kExportDisabled));
+    menu->addAction(QString::fromUtf8(pumptexts::kMenuImport), this, &PumpList::importPumps)
         ->setObjectName(QStringLiteral("mnuImportaPompe"));
     menu->setToolTipsVisible(true);
     menu->popup(globalPos);
@@ -227,11 +227,8 @@ catalogue::PumpFile::Changed PumpList::changeFile(catalogue::PumpFile::Edit edit
 
 void PumpList::deletePump(const std::string &code)
 {
-    QString question = QStringLiteral("Eliminare la pompa %1 dal catalogo?").arg(qs(code));
     // Lines that repeat the code go with it.
-    if (const std::size_t lines = catalogue_.linesWith(code); lines > 1)
-        question += QStringLiteral("\nIl codice è su %1 righe del file: saranno eliminate tutte.")
-                        .arg(qs(NumberText(std::int32_t(lines))));
+    const QString question = qs(pumptexts::deleteQuestion(code, catalogue_.linesWith(code)));
     if (!services_.questionBox(question, title(titles::kDeletePump)))
         return;
     const catalogue::PumpFile::Changed changed = changeFile([code](catalogue::Catalogue &c) {
@@ -252,7 +249,7 @@ void PumpList::exportPumps()
     if (catalogue_.userCount() == 0)
         return;
     const std::optional<QString> file
-        = services_.chooseExportFile(settings_.startFolder(), QStringLiteral("pompe-rotamet.csv"));
+        = services_.chooseExportFile(settings_.startFolder(), QString::fromUtf8(pumptexts::kExportFileName));
     if (!file || file->isEmpty())
         return;  // cancelled: nothing written, nothing said
     const std::size_t pumps = catalogue_.userCount();
@@ -265,14 +262,13 @@ void PumpList::exportPumps()
     const QString shown = QDir::toNativeSeparators(*file);
     if (!failure || !failure->isEmpty()) {
         services_.messageBox(
-            QStringLiteral("Le pompe non sono state esportate:\n%1\n(%2)").arg(shown, failure ? *failure : why),
+            qs(pumptexts::notExported(ss(shown), ss(failure ? *failure : why))),
             title(titles::kExportPumps), BoxIcon::Warning);
         return;
     }
     settings_.rememberFolder(QFileInfo(*file).absolutePath());
     services_.messageBox(
-        pumps == 1 ? QStringLiteral("Esportata 1 pompa in:\n%1").arg(shown)
-                   : QStringLiteral("Esportate %1 pompe in:\n%2").arg(qs(NumberText(std::int32_t(pumps))), shown),
+        qs(pumptexts::exported(pumps, ss(shown))),
         title(titles::kExportPumps), BoxIcon::Information);
 }
 
@@ -289,8 +285,7 @@ void PumpList::importPumps()
         return;
     if (!read || !read->failure.isEmpty()) {
         services_.messageBox(
-            QStringLiteral("Il file non può essere importato:\n%1\n(%2)\n\nIl catalogo non è cambiato.")
-                .arg(shown, read ? read->failure : why),
+            qs(pumptexts::notImported(ss(shown), ss(read ? read->failure : why))),
             title(titles::kImportPumps), BoxIcon::Warning);
         return;
     }
@@ -298,14 +293,13 @@ void PumpList::importPumps()
     catalogue::ImportPlan plan = catalogue::planImport(catalogue_, read->text);
     if (plan.fileRefused) {
         services_.messageBox(
-            QStringLiteral("Il file non può essere importato:\n%1\n(%2)\n\n%3\n\nIl catalogo non è cambiato.")
-                .arg(shown, qs(plan.fileRefused->cause), qs(plan.fileRefused->remedy)),
+            qs(pumptexts::refusedFile(ss(shown), plan.fileRefused->cause, plan.fileRefused->remedy)),
             title(titles::kImportPumps), BoxIcon::Warning);
         return;
     }
     if (plan.empty()) {
         services_.messageBox(
-            QStringLiteral("Il file non contiene pompe:\n%1\n\nIl catalogo non è cambiato.").arg(shown),
+            qs(pumptexts::noPumps(ss(shown))),
             title(titles::kImportPumps), BoxIcon::Information);
         return;
     }
@@ -332,8 +326,7 @@ void PumpList::applyImport(DlgImporta &dialog, const std::vector<bool> &takeThei
     showCatalogue(std::string(shown_));
     // What it did, as an export tells, once the dialog has closed (queued:
     // not from within the dialog's own closing).
-    const QString summary = QStringLiteral("Importazione dal file:\n%1\n\n%2")
-                                .arg(shownFile, qs(catalogue::importSummary(catalogue_, dialog.plan())));
+    const QString summary = qs(pumptexts::imported(ss(shownFile), catalogue::importSummary(catalogue_, dialog.plan())));
     connect(
         &dialog, &QDialog::accepted, this,
         [this, summary] { services_.messageBox(summary, title(titles::kImportPumps), BoxIcon::Information); },
