@@ -822,6 +822,7 @@ void TestPumps::exportWritesTheUserPumpsToTheFileChosen()
     QCOMPARE(w.services.exportDialogs.size(), std::size_t(1));
     QCOMPARE(w.services.exportDialogs[0], QString("pompe-rotamet.csv"));
     QCOMPARE(contents(target), kHeader + "0445010800;37,35;46,95;110\n0445010801;30;40;90\n");
+    QCOMPARE(contents(target), contents(":/data/desktop-export.csv"));
     QCOMPARE(w.services.boxes[0].text, "Esportate 2 pompe in:\n" + QDir::toNativeSeparators(target));
     QCOMPARE(w.services.boxes[0].title, QString("Esporta pompe"));
     QCOMPARE(w.services.boxes[0].icon, BoxIcon::Information);

@@ -502,6 +502,31 @@ await test('export and import: a desktop file, the conflicts, the export back, a
     await page.click('#msgBoxOK');
     assert.equal((await pumpCodes(page)).length, 7);
     assert.deepEqual(page.violations, []);
+    // A file the desktop's export wrote (its suite checks these bytes): a
+    // browser with none of the user's pumps takes it, and exports it back
+    // byte for byte.
+    const fresh = await browser.newContext({ acceptDownloads: true });
+    try {
+      const other = await opened(fresh, server.url);
+      const desktopFile = new URL('../../tests/data/desktop-export.csv', import.meta.url).pathname;
+      const chooser = other.waitForEvent('filechooser');
+      await other.click('#cboCodice', { button: 'right' });
+      await other.click('#mnuImportaPompe');
+      await (await chooser).setFiles(desktopFile);
+      await other.waitForSelector('#dlgImporta[open]');
+      await other.click('#cmdImporta');
+      await other.waitForSelector('#msgBox[open]');
+      assert.equal(await other.textContent('#msgBoxText'), 'Importazione dal file:\ndesktop-export.csv\n\nPompe aggiunte: 2 (0445010800, 0445010801)');
+      await other.click('#msgBoxOK');
+      const back = other.waitForEvent('download');
+      await other.click('#cboCodice', { button: 'right' });
+      await other.click('#mnuEsportaPompe');
+      const backFile = join(folder, 'di-nuovo.csv');
+      await (await back).saveAs(backFile);
+      assert.deepEqual(readFileSync(backFile), readFileSync(desktopFile));
+    } finally {
+      await fresh.close();
+    }
   } finally {
     await visitor.close();
     rmSync(folder, { recursive: true, force: true });
