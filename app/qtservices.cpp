@@ -59,19 +59,22 @@ private:
 
 QWidget *QtServices::dialogParent() const { return mainWindow_ ? mainWindow_.data() : QApplication::activeWindow(); }
 
-void QtServices::messageBox(const QString &text, const QString &title, BoxIcon icon)
+void QtServices::messageBox(const QString &text, const QString &title, BoxIcon icon, QWidget *owner)
 {
     const QMessageBox::Icon shown = icon == BoxIcon::Critical ? QMessageBox::Critical
         : icon == BoxIcon::Warning                            ? QMessageBox::Warning
                                                               : QMessageBox::Information;
-    QMessageBox box(shown, title, text, QMessageBox::Ok, dialogParent());
+    QMessageBox box(shown, title, text, QMessageBox::Ok, owner ? owner : dialogParent());
+    // A path in the text can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const RepeatedKeysIgnored repeats(&box);
     box.exec();
 }
 
-bool QtServices::questionBox(const QString &text, const QString &title)
+bool QtServices::questionBox(const QString &text, const QString &title, QWidget *owner)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    owner ? owner : dialogParent());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     box.setDefaultButton(QMessageBox::No);

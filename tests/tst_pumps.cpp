@@ -471,6 +471,7 @@ void TestPumps::dialogByKeyboard()
         QCOMPARE(w.services.boxes.size(), std::size_t(1));
         QVERIFY2(w.services.boxes[0].text.startsWith(box), qPrintable(w.services.boxes[0].text));
         QCOMPARE(w.services.boxes[0].title, QString("Aggiungi pompa"));
+        QCOMPARE(w.services.boxes[0].owner.data(), dialog);
         // The dialog stays open, with what was typed, and the field at fault
         // has the focus with its text selected.
         QVERIFY(dialog->isVisible());
@@ -711,6 +712,7 @@ void TestPumps::aFileThatCannotBeWrittenKeepsTheDialogAndWhatWasTyped()
     QCOMPARE(w.services.boxes.size(), std::size_t(1));
     QVERIFY2(w.services.boxes[0].text.startsWith(box), qPrintable(w.services.boxes[0].text));
     QVERIFY(w.dialog() && w.dialog()->isVisible());
+    QCOMPARE(w.services.boxes[0].owner.data(), w.dialog());
     QCOMPARE(w.dialog()->findChild<QLineEdit *>("txtMassimo")->text(), QString("40"));
     keys({"<Esc>"});
     QTRY_VERIFY(!w.dialog());

@@ -6,6 +6,8 @@
 // puts it (none unless it says).
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@ public:
         QString text;
         QString title;
         BoxIcon icon;
+        QPointer<QWidget> owner;  // the dialog it belongs to; none: the main window
     };
 
     std::vector<Box> boxes;
@@ -68,8 +71,8 @@ public:
     };
     std::vector<Copied> clipboard;
 
-    void messageBox(const QString &text, const QString &title, BoxIcon icon) override;
-    bool questionBox(const QString &text, const QString &title) override;
+    void messageBox(const QString &text, const QString &title, BoxIcon icon, QWidget *owner = nullptr) override;
+    bool questionBox(const QString &text, const QString &title, QWidget *owner = nullptr) override;
     QString pumpFilePath() override { return pumpFile; }
     print::Printer &printer() override { return *printerInUse; }
     std::optional<PrinterChoice> choosePrinter() override;
