@@ -115,19 +115,21 @@ void PumpList::enter()
 }
 
 // The line edit's own menu, then "Aggiungi pompa…", and while a user pump is
-// shown "Modifica pompa…" and "Elimina pompa".
+// shown "Modifica pompa…" and "Elimina pompa". Each entry has a letter of its
+// own; the line edit's take u, r, t, c and i in Italian (u, r, t, c and p in
+// English).
 void PumpList::contextMenu(const QPoint &globalPos)
 {
     QMenu *menu = list_.lineEdit()->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
-    QAction *add = menu->addAction(QStringLiteral("Aggiungi pompa…"), this, [this] { addPump({}); });
+    QAction *add = menu->addAction(QStringLiteral("&Aggiungi pompa…"), this, [this] { addPump({}); });
     add->setObjectName(QStringLiteral("mnuAggiungiPompa"));
     if (shownRow() && catalogue_.isUserPump(shown_)) {
         const std::string code = shown_;
-        menu->addAction(QStringLiteral("Modifica pompa…"), this, [this, code] { editPump(code); })
+        menu->addAction(QStringLiteral("Mo&difica pompa…"), this, [this, code] { editPump(code); })
             ->setObjectName(QStringLiteral("mnuModificaPompa"));
-        menu->addAction(QStringLiteral("Elimina pompa"), this, [this, code] { deletePump(code); })
+        menu->addAction(QStringLiteral("E&limina pompa"), this, [this, code] { deletePump(code); })
             ->setObjectName(QStringLiteral("mnuEliminaPompa"));
     }
     menu->addSeparator();
