@@ -19,9 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -98,6 +101,24 @@ help::HelpWindow *pressF1()
 }
 
 QUrl shownSection(help::HelpWindow *help) { return help->findChild<QTextBrowser *>("txtGuida")->source(); }
+
+// How far below the top of the help's view the heading of the section shown
+// begins, in pixels; nothing when the page has no such heading.
+std::optional<int> headingBelowTheTop(help::HelpWindow *help)
+{
+    auto *browser = help->findChild<QTextBrowser *>("txtGuida");
+    const QString anchor = browser->source().fragment();
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().anchorNames().contains(anchor))
+                continue;
+            const QTextLayout *layout = block.layout();
+            const qreal top = layout->position().y() + layout->lineAt(0).y();
+            return qRound(top) - browser->verticalScrollBar()->value();
+        }
+    }
+    return std::nullopt;
+}
 
 QString manualFile(const QString &file)
 {
@@ -205,6 +226,13 @@ void TestHelp::f1OpensTheSectionOfTheControlWithTheFocus()
     help::HelpWindow *help = pressF1();
     QVERIFY(help);
     QCOMPARE(shownSection(help), help::manualUrl(section));
+    // The section's heading at the top of the view, the last ones of a
+    // page too.
+    if (section.contains('#')) {
+        const std::optional<int> below = headingBelowTheTop(help);
+        QVERIFY(below);
+        QVERIFY2(*below >= 0 && *below <= 4, qPrintable(QString::number(*below)));
+    }
     // Beside the main window, which goes on taking input.
     QCOMPARE(help->windowModality(), Qt::NonModal);
     QVERIFY(!help->findChild<QTextBrowser *>("txtGuida")->toPlainText().isEmpty());
