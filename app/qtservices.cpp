@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -165,8 +166,10 @@ void QtServices::copyToClipboard(const QString &text, const QString &html)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void QtServices::openFolder(const QString &folder)
+void QtServices::openFolder(const QString &folder, QObject *context,
+                            std::function<void(const QString &offered, bool opened)> answered)
 {
+    // The folder is opened even when the one who asked is gone meanwhile.
     work::runOffThread<QString>(
         QCoreApplication::instance(),
         [folder] {
@@ -179,9 +182,11 @@ void QtServices::openFolder(const QString &folder)
             }
             return path;
         },
-        [](work::Outcome<QString> found) {
-            if (found.value)
-                QDesktopServices::openUrl(QUrl::fromLocalFile(*found.value));
+        [folder, asker = QPointer<QObject>(context), answered = std::move(answered)](work::Outcome<QString> found) {
+            const QString offered = found.value ? *found.value : folder;
+            const bool opened = found.value && QDesktopServices::openUrl(QUrl::fromLocalFile(offered));
+            if (asker)
+                answered(offered, opened);
         });
 }
 

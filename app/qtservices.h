@@ -41,7 +41,8 @@ public:
     // QDesktopServices::openUrl on the folder, or on the nearest folder above
     // it that exists (a user who never added a pump has none yet); the folder
     // is looked for off the window's thread.
-    void openFolder(const QString &folder) override;
+    void openFolder(const QString &folder, QObject *context,
+                    std::function<void(const QString &offered, bool opened)> answered) override;
     QSize screenSize() override;
     void processEvents() override;
     void deliverHeldEvents() override;

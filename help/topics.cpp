@@ -69,6 +69,7 @@ constexpr Topic kBoxes[] = {
     {titles::kDeletePump, "messaggi.html#catalogo-pompe"},
     {titles::kExportPumps, "messaggi.html#esporta-importa"},
     {titles::kImportPumps, "messaggi.html#esporta-importa"},
+    {titles::kAbout, "indice.html#informazioni"},
 };
 // clang-format on
 

@@ -85,8 +85,12 @@ public:
     virtual QString pumpFilePath() = 0;
     // Shows a folder in the system's file manager ("Informazioni su
     // Rotamet": the pump file's folder). Returns at once: a folder that is
-    // slow or gone never holds the window up.
-    virtual void openFolder(const QString &folder) = 0;
+    // slow or gone never holds the window up. answered runs later on the
+    // window's thread, unless context is gone by then, with the folder that
+    // was offered to the file manager (the nearest one that exists) and
+    // whether a file manager took it.
+    virtual void openFolder(const QString &folder, QObject *context,
+                            std::function<void(const QString &offered, bool opened)> answered) = 0;
     // The whole screen, in pixels.
     virtual QSize screenSize() = 0;
     // Processes pending events: repaints, but takes no user input.

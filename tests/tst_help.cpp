@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -170,6 +172,7 @@ private slots:
     void backForwardAndTheContents();
     void theSearchFindsTextOnAnotherPage();
     void escClosesTheHelp();
+    void theInformationBoxNamesThePumpFilesRealPath_data();
     void theInformationBoxNamesThePumpFilesRealPath();
     void theResultLabelsAreNamedByTheirCaptions_data();
     void theResultLabelsAreNamedByTheirCaptions();
@@ -504,33 +507,73 @@ void TestHelp::escClosesTheHelp()
     QCOMPARE(shownSection(help), help::manualUrl("finestra.html#millimetri"));
 }
 
+void TestHelp::theInformationBoxNamesThePumpFilesRealPath_data()
+{
+    QTest::addColumn<bool>("fileManager");  // whether a file manager takes the folder
+    QTest::newRow("a file manager opens the folder") << true;
+    QTest::newRow("no file manager") << false;
+}
+
+// "Informazioni su Rotamet" names the program, its version and build, gives
+// the licence as text to read, and the pump file's path; "Apri cartella"
+// offers its folder to the file manager, and says so, with the path to
+// copy, when none takes it.
 void TestHelp::theInformationBoxNamesThePumpFilesRealPath()
 {
+    QFETCH(bool, fileManager);
     QTemporaryDir folder;
     Window w;
     w.services.pumpFile = folder.filePath(QStringLiteral("Officina Città/pompe.csv"));
+    w.services.folderOpens = fileManager;
     w.controls.txtGiriMinuto->setFocus(Qt::TabFocusReason);
     help::HelpWindow *help = pressF1();
     QVERIFY(help);
 
-    QString file, version, qt;
+    QString name, file, version, qt, licence;
+    QPointer<QWidget> about;
     QTimer::singleShot(0, help, [&] {
         QWidget *box = nullptr;
         if (!QTest::qWaitFor(
                 [&] { return (box = QApplication::activeModalWidget()) && box->objectName() == "dlgInformazioni"; }))
             return;
+        about = box;
+        name = child<QLabel>(*box, "lblTitolo")->text();
         file = child<QLabel>(*box, "lblFilePompe")->text();
         version = child<QLabel>(*box, "lblVersione")->text();
         qt = child<QLabel>(*box, "lblQt")->text();
+        licence = child<QPlainTextEdit>(*box, "txtLicenza")->toPlainText();
+        w.services.onBox = [&](const RecordingServices::Box &b) { QCOMPARE(b.owner.data(), about.data()); };
         QTest::mouseClick(child<QPushButton>(*box, "cmdApriCartella"), Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_Escape);
     });
     QTest::mouseClick(help->findChild<QPushButton *>("cmdInformazioni"), Qt::LeftButton);
 
+    QCOMPARE(name, QStringLiteral("Rotamet"));
     QVERIFY2(file.endsWith(QDir::toNativeSeparators(w.services.pumpFile)), qPrintable(file));
-    QCOMPARE(w.services.openedFolders, std::vector<QString>{folder.filePath(QStringLiteral("Officina Città"))});
-    QVERIFY2(version.contains(QStringLiteral("Tachocalc 1.00")), qPrintable(version));
+    const QString shownFolder = folder.filePath(QStringLiteral("Officina Città"));
+    QCOMPARE(w.services.openedFolders, std::vector<QString>{shownFolder});
+    if (fileManager) {
+        QVERIFY(w.services.boxes.empty());
+    } else {
+        QCOMPARE(w.services.boxes.size(), std::size_t(1));
+        QCOMPARE(w.services.boxes[0].title, QStringLiteral("Informazioni su Rotamet"));
+        QVERIFY2(w.services.boxes[0].text.startsWith(QStringLiteral("Nessun gestore dei file ha aperto la cartella:\n")
+                                                      + QDir::toNativeSeparators(shownFolder) + '\n'),
+                 qPrintable(w.services.boxes[0].text));
+    }
+    QVERIFY2(QRegularExpression(QStringLiteral("^Versione 1\\.00, compilazione \\S+$")).match(version).hasMatch(),
+             qPrintable(version));
     QVERIFY2(qt.contains(QString::fromLatin1(qVersion())), qPrintable(qt));
+    // The licence as text, its paragraphs whole: no field names, no line
+    // breaks of the package's file.
+    const QStringList paragraphs = licence.split(QStringLiteral("\n\n"));
+    QCOMPARE(paragraphs.size(), 4);
+    QCOMPARE(paragraphs[0], QStringLiteral("Copyright 2023 The Rotamet developers"));
+    QVERIFY2(paragraphs[1].startsWith(QStringLiteral("Permission is hereby granted, free of charge, to any person "
+                                                     "obtaining a copy of this software"))
+                 && !paragraphs[1].contains('\n'),
+             qPrintable(paragraphs[1]));
+    QVERIFY2(paragraphs[3].startsWith(QStringLiteral("THE SOFTWARE IS PROVIDED \"AS IS\"")), qPrintable(paragraphs[3]));
     QVERIFY(help->isVisible());
 }
 

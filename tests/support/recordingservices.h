@@ -81,9 +81,17 @@ public:
     std::optional<QString> chooseImportFile() override;
     std::unique_ptr<print::Printer> printerOn(std::shared_ptr<print::PrintTarget> target) override;
     void copyToClipboard(const QString &text, const QString &html) override { clipboard.push_back({text, html}); }
-    // The folders shown in the file manager, in order.
+    // The folders shown in the file manager, in order, and whether a file
+    // manager takes them (answered at once).
     std::vector<QString> openedFolders;
-    void openFolder(const QString &folder) override { openedFolders.push_back(folder); }
+    bool folderOpens = true;
+    void openFolder(const QString &folder, QObject *context,
+                    std::function<void(const QString &offered, bool opened)> answered) override
+    {
+        openedFolders.push_back(folder);
+        if (context)
+            answered(folder, folderOpens);
+    }
     QSize screenSize() override { return screen; }
     void processEvents() override;
     // As the program's: every pending event, user input included.
