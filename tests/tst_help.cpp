@@ -1,11 +1,13 @@
 // F1 and the manual: F1 from each input of the window, from the pump dialog,
 // the print preview and a message box opens the "Guida di Rotamet" at the
-// matching section; every link and picture of the manual resolves; the
-// worked example's figures are what the window shows for its inputs; the
-// help's back, forward, search and Esc; "Informazioni su Rotamet" names the
-// pump file's real path and opens its folder; the result labels are named
-// by their captions for screen readers; nothing of the help or of the menu
-// of "stampa" is built before it is needed.
+// matching section, its heading at the top; every link and picture of the
+// manual resolves; the worked example's figures are what the window shows
+// for its inputs; the help's back, forward, search and Esc; "Informazioni su
+// Rotamet" names the program, its version and licence and the pump file's
+// real path, and opens its folder or says why not; the help, that box, the
+// pump dialog and the preview open within the screen; the result labels are
+// named by their captions for screen readers; nothing of the help or of the
+// menu of "stampa" is built before it is needed.
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -174,6 +176,8 @@ private slots:
     void escClosesTheHelp();
     void theInformationBoxNamesThePumpFilesRealPath_data();
     void theInformationBoxNamesThePumpFilesRealPath();
+    void everyWindowOpensWithinTheScreen_data();
+    void everyWindowOpensWithinTheScreen();
     void theResultLabelsAreNamedByTheirCaptions_data();
     void theResultLabelsAreNamedByTheirCaptions();
 };
@@ -575,6 +579,74 @@ void TestHelp::theInformationBoxNamesThePumpFilesRealPath()
              qPrintable(paragraphs[1]));
     QVERIFY2(paragraphs[3].startsWith(QStringLiteral("THE SOFTWARE IS PROVIDED \"AS IS\"")), qPrintable(paragraphs[3]));
     QVERIFY(help->isVisible());
+}
+
+// The help, the information box, the pump dialog and the preview each open
+// within the available area of their screen, frame and all. The suite runs
+// this once more on small screens at 125 % and 200 % (tests/CMakeLists.txt).
+void TestHelp::everyWindowOpensWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("help") << "frmGuida";
+    QTest::newRow("information box") << "dlgInformazioni";
+    QTest::newRow("pump dialog") << "dlgPompa";
+    QTest::newRow("preview") << "frmAnteprima";
+}
+
+void TestHelp::everyWindowOpensWithinTheScreen()
+{
+    QFETCH(QString, window);
+    Window w;
+    // Empty when the window is within its screen's available area.
+    const auto outside = [](QWidget *shown) {
+        const QRect available = shown->screen()->availableGeometry();
+        const QRect outer = shown->frameGeometry();
+        return available.contains(outer) ? QString()
+                                         : QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+                                               .arg(outer.x())
+                                               .arg(outer.y())
+                                               .arg(outer.width())
+                                               .arg(outer.height())
+                                               .arg(available.x())
+                                               .arg(available.y())
+                                               .arg(available.width())
+                                               .arg(available.height());
+    };
+    QWidget *shown = nullptr;
+    if (window == "frmGuida" || window == "dlgInformazioni") {
+        w.controls.txtGiriMinuto->setFocus(Qt::TabFocusReason);
+        shown = pressF1();
+    } else if (window == "dlgPompa") {
+        w.controls.cboCodice->setFocus(Qt::TabFocusReason);
+        w.controls.cboCodice->lineEdit()->selectAll();
+        QTest::keyClicks(w.controls.cboCodice->lineEdit(), QStringLiteral("1234567890"));
+        w.services.answer = true;  // "Aggiungerlo?" Sì
+        QTest::keyClick(w.controls.cboCodice->lineEdit(), Qt::Key_Return);
+    } else {
+        QVERIFY(pickFromPrintMenu(w.form, *w.controls.cmdStampa, "mnuStampaAnteprima", Way::ShiftF10AndMnemonic));
+    }
+    if (window == "dlgInformazioni") {
+        QString where = QStringLiteral("not opened");
+        QTimer::singleShot(0, shown, [&] {
+            QWidget *box = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    return (box = QApplication::activeModalWidget()) && box->objectName() == "dlgInformazioni";
+                }))
+                return;
+            QTest::qWait(100);  // framed by now
+            where = outside(box);
+            box->close();
+        });
+        QTest::mouseClick(shown->findChild<QPushButton *>("cmdInformazioni"), Qt::LeftButton);
+        QVERIFY2(where.isEmpty(), qPrintable(where));
+        return;
+    }
+    if (window != "frmGuida")
+        QTRY_VERIFY((shown = w.form.findChild<QWidget *>(window)) && shown->isVisible());
+    QVERIFY(shown);
+    QTRY_VERIFY2(outside(shown).isEmpty(), qPrintable(outside(shown)));
+    QTest::qWait(100);  // and it stays there
+    QVERIFY2(outside(shown).isEmpty(), qPrintable(outside(shown)));
 }
 
 void TestHelp::theResultLabelsAreNamedByTheirCaptions_data()

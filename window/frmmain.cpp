@@ -15,6 +15,7 @@
 #include "window/mainform.h"
 #include "window/printchoices.h"
 #include "window/pumplist.h"
+#include "window/screenfit.h"
 #include "window/screenreader.h"
 #include "window/stepbuttons.h"
 #include "window/systemmenu.h"
@@ -47,6 +48,7 @@ FrmMain::FrmMain(PlatformServices &services, QWidget *parent)
     setWindowTitle(QStringLiteral("Rotamet"));
     // The rooms, children of the window: Qt frees them with it.
     placement_ = new WindowPlacement(*this, [&services] { return services.screenSize(); });
+    new ScreenFit(*this);  // every other window of the program within the screen
     pumps_ = new PumpList(*ui.cboCodice, services, *this);
     form_ = new MainForm(*this, ui, services, *pumps_);
     auto *printChoices = new PrintChoices(*ui.cmdStampa, *form_, services, *this);
