@@ -20,7 +20,8 @@ constexpr const char *kChecked = "rotametCheckedByFrame";
 // where the main window has none).
 constexpr int kSlack = 4;
 
-bool fitted(const QWidget &window)
+// The windows the rule is for: not popups, tooltips or the desktop.
+bool keptOnScreen(const QWidget &window)
 {
     const Qt::WindowType type = window.windowType();
     return window.isWindow() && (type == Qt::Window || type == Qt::Dialog);
@@ -86,7 +87,7 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
     if ((event->type() != QEvent::Show && event->type() != QEvent::WindowActivate) || !watched->isWidgetType())
         return false;
     auto *window = static_cast<QWidget *>(watched);
-    if (window == &main_ || !fitted(*window))
+    if (window == &main_ || !keptOnScreen(*window))
         return false;
     if (event->type() == QEvent::WindowActivate) {
         // Once after each show, when the window manager has framed the window
