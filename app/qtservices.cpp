@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -58,19 +59,22 @@ private:
 
 QWidget *QtServices::dialogParent() const { return mainWindow_ ? mainWindow_.data() : QApplication::activeWindow(); }
 
-void QtServices::messageBox(const QString &text, const QString &title, BoxIcon icon)
+void QtServices::messageBox(const QString &text, const QString &title, BoxIcon icon, QWidget *owner)
 {
     const QMessageBox::Icon shown = icon == BoxIcon::Critical ? QMessageBox::Critical
         : icon == BoxIcon::Warning                            ? QMessageBox::Warning
                                                               : QMessageBox::Information;
-    QMessageBox box(shown, title, text, QMessageBox::Ok, dialogParent());
+    QMessageBox box(shown, title, text, QMessageBox::Ok, owner ? owner : dialogParent());
+    // A path in the text can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const RepeatedKeysIgnored repeats(&box);
     box.exec();
 }
 
-bool QtServices::questionBox(const QString &text, const QString &title)
+bool QtServices::questionBox(const QString &text, const QString &title, QWidget *owner)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    owner ? owner : dialogParent());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     box.setDefaultButton(QMessageBox::No);
@@ -162,8 +166,10 @@ void QtServices::copyToClipboard(const QString &text, const QString &html)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void QtServices::openFolder(const QString &folder)
+void QtServices::openFolder(const QString &folder, QObject *context,
+                            std::function<void(const QString &offered, bool opened)> answered)
 {
+    // The folder is opened even when the one who asked is gone meanwhile.
     work::runOffThread<QString>(
         QCoreApplication::instance(),
         [folder] {
@@ -176,9 +182,11 @@ void QtServices::openFolder(const QString &folder)
             }
             return path;
         },
-        [](work::Outcome<QString> found) {
-            if (found.value)
-                QDesktopServices::openUrl(QUrl::fromLocalFile(*found.value));
+        [folder, asker = QPointer<QObject>(context), answered = std::move(answered)](work::Outcome<QString> found) {
+            const QString offered = found.value ? *found.value : folder;
+            const bool opened = found.value && QDesktopServices::openUrl(QUrl::fromLocalFile(offered));
+            if (asker)
+                answered(offered, opened);
         });
 }
 

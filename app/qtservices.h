@@ -21,8 +21,9 @@ public:
     // The program's window: message boxes open over it, whichever window or
     // program is active (none may be, when the user has switched away).
     void setMainWindow(QWidget *window);
-    void messageBox(const QString &text, const QString &title, BoxIcon icon) override;
-    bool questionBox(const QString &text, const QString &title) override;
+    // A box is a child of its owner, else of the main window.
+    void messageBox(const QString &text, const QString &title, BoxIcon icon, QWidget *owner = nullptr) override;
+    bool questionBox(const QString &text, const QString &title, QWidget *owner = nullptr) override;
     QString pumpFilePath() override;
     print::Printer &printer() override;
     // QPrintDialog, native on Windows: only the printer and the number of
@@ -40,7 +41,8 @@ public:
     // QDesktopServices::openUrl on the folder, or on the nearest folder above
     // it that exists (a user who never added a pump has none yet); the folder
     // is looked for off the window's thread.
-    void openFolder(const QString &folder) override;
+    void openFolder(const QString &folder, QObject *context,
+                    std::function<void(const QString &offered, bool opened)> answered) override;
     QSize screenSize() override;
     void processEvents() override;
     void deliverHeldEvents() override;

@@ -42,7 +42,10 @@ struct Services : rotamet::QtServices {
     std::unique_ptr<rotamet::print::PageComposer> own;
     QStringList titles;
     rotamet::print::Printer &printer() override { return own ? *own : QtServices::printer(); }
-    void messageBox(const QString &, const QString &title, rotamet::BoxIcon) override { titles << title; }
+    void messageBox(const QString &, const QString &title, rotamet::BoxIcon, QWidget * = nullptr) override
+    {
+        titles << title;
+    }
 };
 
 // The longest time between two ticks of a 1 ms timer, from start() to stop().

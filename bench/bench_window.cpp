@@ -137,7 +137,7 @@ void Window_KeystrokeWithPagesOfToday(benchmark::State &state)
     const rotamet::EnvironmentSetting config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
     const rotamet::EnvironmentSetting noServer("CUPS_SERVER", QFile::encodeName(home.filePath("nessuno.sock")));
     struct Services : rotamet::QtServices {
-        void messageBox(const QString &, const QString &, rotamet::BoxIcon) override {}
+        void messageBox(const QString &, const QString &, rotamet::BoxIcon, QWidget * = nullptr) override {}
     } services;
     FrmMain form(services);
     services.setMainWindow(&form);
@@ -339,7 +339,10 @@ struct PdfServices : rotamet::QtServices {
     QStringList boxTitles;
     explicit PdfServices(const QString &folder) : pdf(folder) {}
     rotamet::print::Printer &printer() override { return pdf; }
-    void messageBox(const QString &, const QString &title, rotamet::BoxIcon) override { boxTitles << title; }
+    void messageBox(const QString &, const QString &title, rotamet::BoxIcon, QWidget * = nullptr) override
+    {
+        boxTitles << title;
+    }
 };
 
 void removeFiles(const QString &folder)

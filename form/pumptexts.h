@@ -38,10 +38,11 @@ inline constexpr std::array<Field, 4> kFields{{
 inline constexpr const char *kRules
     = "Dimensioni in mm con la virgola, 0 < minimo < massimo ≤ 100.\nFine alzata in gradi interi, da 1 a 360.";
 
-// The list's menu.
-inline constexpr const char *kMenuAdd = "Aggiungi pompa…";
-inline constexpr const char *kMenuEdit = "Modifica pompa…";
-inline constexpr const char *kMenuDelete = "Elimina pompa";
+// The list's menu, with the letters of their Alt keys (none the same as the
+// text field's own entries above them, in Italian or English).
+inline constexpr const char *kMenuAdd = "&Aggiungi pompa…";
+inline constexpr const char *kMenuEdit = "Mo&difica pompa…";
+inline constexpr const char *kMenuDelete = "E&limina pompa";
 
 // Enter on a code the catalogue lacks.
 inline std::string notInCatalogue(const std::string &code)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtGlobal>
+#include <utility>
 
 #include "form/titles.h"
 #include "platform/services.h"
@@ -27,19 +28,46 @@ QLabel *label(const char *name, const QString &text, QWidget *parent)
     return l;
 }
 
-QString licenceText()
+}  // namespace
+
+QString AboutBox::licenceText()
 {
     QFile f(QStringLiteral(":/manuale/licenza.txt"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // "Copyright: …" and "License: …" start a field; the licence's text is
+    // the lines below its field, each begun by a blank, a lone " ." between
+    // two paragraphs.
+    QString copyright;
+    QStringList paragraphs;
+    QString paragraph;
+    bool inLicence = false;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Copyright:"))) {
+            copyright = QStringLiteral("Copyright ") + line.mid(10).trimmed();
+            inLicence = false;
+        } else if (line.startsWith(QLatin1String("License:"))) {
+            inLicence = true;
+        } else if (inLicence && line.startsWith(QLatin1Char(' '))) {
+            const QString words = line.trimmed();
+            if (words == QLatin1String(".")) {
+                paragraphs << std::exchange(paragraph, {});
+            } else {
+                paragraph += (paragraph.isEmpty() ? QString() : QStringLiteral(" ")) + words;
+            }
+        } else {
+            inLicence = false;
+        }
+    }
+    if (!paragraph.isEmpty())
+        paragraphs << paragraph;
+    return (QStringList{copyright} + paragraphs).join(QStringLiteral("\n\n"));
 }
-
-}  // namespace
 
 QString AboutBox::versionText()
 {
-    return QStringLiteral("Versione: %1 %2 (\"%3\"), compilazione %4")
-        .arg(QStringLiteral(ROTAMET_PRODUCT_NAME), QStringLiteral(ROTAMET_VERSION),
-             QStringLiteral(ROTAMET_FILE_DESCRIPTION), QStringLiteral(ROTAMET_BUILD_VERSION));
+    return QStringLiteral("Versione %1, compilazione %2")
+        .arg(QStringLiteral(ROTAMET_VERSION), QStringLiteral(ROTAMET_BUILD_VERSION));
 }
 
 QString AboutBox::qtText()
@@ -53,11 +81,14 @@ AboutBox::AboutBox(PlatformServices &services, QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("dlgInformazioni"));
     setWindowTitle(QString::fromUtf8(titles::kAbout));
 
-    auto *title
-        = label("lblTitolo", QStringLiteral("<b>Rotamet</b> — tempi di camma delle pompe common rail CP4"), this);
-    title->setTextFormat(Qt::RichText);
+    auto *title = label("lblTitolo", QStringLiteral("Rotamet"), this);
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    title->setFont(big);
+    auto *what = label("lblDescrizione", QStringLiteral("Tempi di camma delle pompe common rail CP4"), this);
     auto *version = label("lblVersione", versionText(), this);
-    auto *licence = label("lblLicenza", QStringLiteral("Licenza: MIT. Il testo completo:"), this);
+    auto *licence = label("lblLicenza", QStringLiteral("Licenza MIT:"), this);
     auto *licenceBox = new QPlainTextEdit(licenceText(), this);
     licenceBox->setObjectName(QStringLiteral("txtLicenza"));
     licenceBox->setAccessibleName(QStringLiteral("Testo della licenza"));
@@ -78,8 +109,16 @@ AboutBox::AboutBox(PlatformServices &services, QWidget *parent) : QDialog(parent
     open->setAccessibleName(QStringLiteral("Apri la cartella del file delle pompe"));
     open->setAutoDefault(false);
     open->setEnabled(!path.isEmpty());
-    connect(open, &QPushButton::clicked, this,
-            [&services, path] { services.openFolder(QFileInfo(path).absolutePath()); });
+    connect(open, &QPushButton::clicked, this, [this, &services, path] {
+        services.openFolder(QFileInfo(path).absolutePath(), this, [this, &services](const QString &offered, bool opened) {
+            if (!opened)
+                services.messageBox(QStringLiteral("Nessun gestore dei file ha aperto la cartella:\n%1\n\n"
+                                                   "Il percorso si può selezionare qui, copiare e incollare "
+                                                   "nel gestore dei file.")
+                                        .arg(QDir::toNativeSeparators(offered)),
+                                    windowTitle(), BoxIcon::Warning, this);
+        });
+    });
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton *close = buttons->button(QDialogButtonBox::Close);
@@ -92,6 +131,7 @@ AboutBox::AboutBox(PlatformServices &services, QWidget *parent) : QDialog(parent
     fileRow->addWidget(open, 0, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
+    layout->addWidget(what);
     layout->addWidget(version);
     layout->addWidget(qt);
     layout->addLayout(fileRow);

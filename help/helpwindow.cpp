@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +42,38 @@ QPushButton *button(const char *name, const QString &text, const QString &spoken
 // The page's file and anchor of a manual address.
 QString pageOf(const QUrl &url) { return url.fileName(); }
 
+// A browser whose every section can be scrolled to the top of the view, the
+// last ones of a page too: below its end a page has as much blank room as
+// the view is high.
+class Browser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override
+    {
+        QTextBrowser::doSetSource(name, type);
+        roomBelow();
+        if (!name.fragment().isEmpty())
+            scrollToAnchor(name.fragment());
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTextBrowser::resizeEvent(event);
+        roomBelow();
+    }
+
+private:
+    void roomBelow()
+    {
+        QTextFrameFormat format = document()->rootFrame()->frameFormat();
+        if (format.bottomMargin() == viewport()->height())
+            return;
+        format.setBottomMargin(viewport()->height());
+        document()->rootFrame()->setFrameFormat(format);
+    }
+};
+
 }  // namespace
 
 HelpWindow::HelpWindow(QWidget *mainWindow) : QDialog(mainWindow, Qt::Window)
@@ -67,7 +100,7 @@ HelpWindow::HelpWindow(QWidget *mainWindow) : QDialog(mainWindow, Qt::Window)
     contents_->setObjectName(QStringLiteral("lstSommario"));
     contents_->setAccessibleName(QStringLiteral("Sommario"));
     contents_->setHeaderHidden(true);
-    browser_ = new QTextBrowser(this);
+    browser_ = new Browser(this);
     browser_->setObjectName(QStringLiteral("txtGuida"));
     browser_->setAccessibleName(QStringLiteral("Testo della guida"));
     browser_->setOpenLinks(true);
@@ -174,11 +207,13 @@ void HelpWindow::showAt(const QUrl &section)
         hide();
         setWindowModality(wanted);
     }
-    browser_->setSource(section);
     searchResult_->hide();
+    // Shown first, at its size on this screen, so that the section is
+    // scrolled to the top of the view it has.
     show();
     raise();
     activateWindow();
+    browser_->setSource(section);
     browser_->setFocus(Qt::OtherFocusReason);
 }
 

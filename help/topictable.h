@@ -84,6 +84,7 @@ inline constexpr Topic kBoxes[] = {
     {titles::kExportPumps, "messaggi.html#esporta-importa"},
     {titles::kImportPumps, "messaggi.html#esporta-importa"},
     {titles::kSheetHeading, "messaggi.html#intestazione"},
+    {titles::kAbout, "indice.html#informazioni"},
 };
 // clang-format on
 

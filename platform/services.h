@@ -15,6 +15,7 @@
 #include <optional>
 
 class QObject;
+class QWidget;
 
 namespace rotamet::print {
 class Printer;
@@ -29,11 +30,14 @@ class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
 
-    // A modal box with one OK button; returns when the user closes it.
-    virtual void messageBox(const QString &text, const QString &title, BoxIcon icon) = 0;
+    // A modal box with one OK button; returns when the user closes it. It
+    // belongs to owner, the dialog that shows it (none: the main window), so
+    // that the window system gives the activation back to that dialog.
+    virtual void messageBox(const QString &text, const QString &title, BoxIcon icon, QWidget *owner = nullptr) = 0;
     // A modal question with the buttons "Sì" and "No", No the default; true
-    // when the user answers Sì. Closing the box (Esc) answers No.
-    virtual bool questionBox(const QString &text, const QString &title) = 0;
+    // when the user answers Sì. Closing the box (Esc) answers No. Its owner
+    // as a message box's.
+    virtual bool questionBox(const QString &text, const QString &title, QWidget *owner = nullptr) = 0;
     // The system's current printer (always the same object for one services).
     virtual print::Printer &printer() = 0;
 
@@ -81,8 +85,12 @@ public:
     virtual QString pumpFilePath() = 0;
     // Shows a folder in the system's file manager ("Informazioni su
     // Rotamet": the pump file's folder). Returns at once: a folder that is
-    // slow or gone never holds the window up.
-    virtual void openFolder(const QString &folder) = 0;
+    // slow or gone never holds the window up. answered runs later on the
+    // window's thread, unless context is gone by then, with the folder that
+    // was offered to the file manager (the nearest one that exists) and
+    // whether a file manager took it.
+    virtual void openFolder(const QString &folder, QObject *context,
+                            std::function<void(const QString &offered, bool opened)> answered) = 0;
     // The whole screen, in pixels.
     virtual QSize screenSize() = 0;
     // Processes pending events: repaints, but takes no user input.

@@ -1,11 +1,13 @@
 // F1 and the manual: F1 from each input of the window, from the pump dialog,
 // the print preview and a message box opens the "Guida di Rotamet" at the
-// matching section; every link and picture of the manual resolves; the
-// worked example's figures are what the window shows for its inputs; the
-// help's back, forward, search and Esc; "Informazioni su Rotamet" names the
-// pump file's real path and opens its folder; the result labels are named
-// by their captions for screen readers; nothing of the help or of the menu
-// of "stampa" is built before it is needed.
+// matching section, its heading at the top; every link and picture of the
+// manual resolves; the worked example's figures are what the window shows
+// for its inputs; the help's back, forward, search and Esc; "Informazioni su
+// Rotamet" names the program, its version and licence and the pump file's
+// real path, and opens its folder or says why not; the help, that box, the
+// pump dialog and the preview open within the screen; the result labels are
+// named by their captions for screen readers; nothing of the help or of the
+// menu of "stampa" is built before it is needed.
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -16,12 +18,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -100,6 +107,24 @@ help::HelpWindow *pressF1()
 
 QUrl shownSection(help::HelpWindow *help) { return help->findChild<QTextBrowser *>("txtGuida")->source(); }
 
+// How far below the top of the help's view the heading of the section shown
+// begins, in pixels; nothing when the page has no such heading.
+std::optional<int> headingBelowTheTop(help::HelpWindow *help)
+{
+    auto *browser = help->findChild<QTextBrowser *>("txtGuida");
+    const QString anchor = browser->source().fragment();
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().anchorNames().contains(anchor))
+                continue;
+            const QTextLayout *layout = block.layout();
+            const qreal top = layout->position().y() + layout->lineAt(0).y();
+            return qRound(top) - browser->verticalScrollBar()->value();
+        }
+    }
+    return std::nullopt;
+}
+
 QString manualFile(const QString &file)
 {
     QFile f(QStringLiteral(":/manuale/") + file);
@@ -151,7 +176,10 @@ private slots:
     void backForwardAndTheContents();
     void theSearchFindsTextOnAnotherPage();
     void escClosesTheHelp();
+    void theInformationBoxNamesThePumpFilesRealPath_data();
     void theInformationBoxNamesThePumpFilesRealPath();
+    void everyWindowOpensWithinTheScreen_data();
+    void everyWindowOpensWithinTheScreen();
     void theResultLabelsAreNamedByTheirCaptions_data();
     void theResultLabelsAreNamedByTheirCaptions();
 };
@@ -207,6 +235,13 @@ void TestHelp::f1OpensTheSectionOfTheControlWithTheFocus()
     help::HelpWindow *help = pressF1();
     QVERIFY(help);
     QCOMPARE(shownSection(help), help::manualUrl(section));
+    // The section's heading at the top of the view, the last ones of a
+    // page too.
+    if (section.contains('#')) {
+        const std::optional<int> below = headingBelowTheTop(help);
+        QVERIFY(below);
+        QVERIFY2(*below >= 0 && *below <= 4, qPrintable(QString::number(*below)));
+    }
     // Beside the main window, which goes on taking input.
     QCOMPARE(help->windowModality(), Qt::NonModal);
     QVERIFY(!help->findChild<QTextBrowser *>("txtGuida")->toPlainText().isEmpty());
@@ -501,34 +536,142 @@ void TestHelp::escClosesTheHelp()
     QCOMPARE(shownSection(help), help::manualUrl("finestra.html#millimetri"));
 }
 
+void TestHelp::theInformationBoxNamesThePumpFilesRealPath_data()
+{
+    QTest::addColumn<bool>("fileManager");  // whether a file manager takes the folder
+    QTest::newRow("a file manager opens the folder") << true;
+    QTest::newRow("no file manager") << false;
+}
+
+// "Informazioni su Rotamet" names the program, its version and build, gives
+// the licence as text to read, and the pump file's path; "Apri cartella"
+// offers its folder to the file manager, and says so, with the path to
+// copy, when none takes it.
 void TestHelp::theInformationBoxNamesThePumpFilesRealPath()
 {
+    QFETCH(bool, fileManager);
     QTemporaryDir folder;
     Window w;
     w.services.pumpFile = folder.filePath(QStringLiteral("Officina Città/pompe.csv"));
+    w.services.folderOpens = fileManager;
     w.controls.txtGiriMinuto->setFocus(Qt::TabFocusReason);
     help::HelpWindow *help = pressF1();
     QVERIFY(help);
 
-    QString file, version, qt;
+    QString name, file, version, qt, licence;
+    QPointer<QWidget> about;
     QTimer::singleShot(0, help, [&] {
         QWidget *box = nullptr;
         if (!QTest::qWaitFor(
                 [&] { return (box = QApplication::activeModalWidget()) && box->objectName() == "dlgInformazioni"; }))
             return;
+        about = box;
+        name = child<QLabel>(*box, "lblTitolo")->text();
         file = child<QLabel>(*box, "lblFilePompe")->text();
         version = child<QLabel>(*box, "lblVersione")->text();
         qt = child<QLabel>(*box, "lblQt")->text();
+        licence = child<QPlainTextEdit>(*box, "txtLicenza")->toPlainText();
+        w.services.onBox = [&](const RecordingServices::Box &b) { QCOMPARE(b.owner.data(), about.data()); };
         QTest::mouseClick(child<QPushButton>(*box, "cmdApriCartella"), Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_Escape);
     });
     QTest::mouseClick(help->findChild<QPushButton *>("cmdInformazioni"), Qt::LeftButton);
 
+    QCOMPARE(name, QStringLiteral("Rotamet"));
     QVERIFY2(file.endsWith(QDir::toNativeSeparators(w.services.pumpFile)), qPrintable(file));
-    QCOMPARE(w.services.openedFolders, std::vector<QString>{folder.filePath(QStringLiteral("Officina Città"))});
-    QVERIFY2(version.contains(QStringLiteral("Tachocalc 1.00")), qPrintable(version));
+    const QString shownFolder = folder.filePath(QStringLiteral("Officina Città"));
+    QCOMPARE(w.services.openedFolders, std::vector<QString>{shownFolder});
+    if (fileManager) {
+        QVERIFY(w.services.boxes.empty());
+    } else {
+        QCOMPARE(w.services.boxes.size(), std::size_t(1));
+        QCOMPARE(w.services.boxes[0].title, QStringLiteral("Informazioni su Rotamet"));
+        QVERIFY2(w.services.boxes[0].text.startsWith(QStringLiteral("Nessun gestore dei file ha aperto la cartella:\n")
+                                                      + QDir::toNativeSeparators(shownFolder) + '\n'),
+                 qPrintable(w.services.boxes[0].text));
+    }
+    QVERIFY2(QRegularExpression(QStringLiteral("^Versione 1\\.00, compilazione \\S+$")).match(version).hasMatch(),
+             qPrintable(version));
     QVERIFY2(qt.contains(QString::fromLatin1(qVersion())), qPrintable(qt));
+    // The licence as text, its paragraphs whole: no field names, no line
+    // breaks of the package's file.
+    const QStringList paragraphs = licence.split(QStringLiteral("\n\n"));
+    QCOMPARE(paragraphs.size(), 4);
+    QCOMPARE(paragraphs[0], QStringLiteral("Copyright 2023 The Rotamet developers"));
+    QVERIFY2(paragraphs[1].startsWith(QStringLiteral("Permission is hereby granted, free of charge, to any person "
+                                                     "obtaining a copy of this software"))
+                 && !paragraphs[1].contains('\n'),
+             qPrintable(paragraphs[1]));
+    QVERIFY2(paragraphs[3].startsWith(QStringLiteral("THE SOFTWARE IS PROVIDED \"AS IS\"")), qPrintable(paragraphs[3]));
     QVERIFY(help->isVisible());
+}
+
+// The help, the information box, the pump dialog and the preview each open
+// within the available area of their screen, frame and all. The suite runs
+// this once more on small screens at 125 % and 200 % (tests/CMakeLists.txt).
+void TestHelp::everyWindowOpensWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("help") << "frmGuida";
+    QTest::newRow("information box") << "dlgInformazioni";
+    QTest::newRow("pump dialog") << "dlgPompa";
+    QTest::newRow("preview") << "frmAnteprima";
+}
+
+void TestHelp::everyWindowOpensWithinTheScreen()
+{
+    QFETCH(QString, window);
+    Window w;
+    // Empty when the window is within its screen's available area.
+    const auto outside = [](QWidget *shown) {
+        const QRect available = shown->screen()->availableGeometry();
+        const QRect outer = shown->frameGeometry();
+        return available.contains(outer) ? QString()
+                                         : QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+                                               .arg(outer.x())
+                                               .arg(outer.y())
+                                               .arg(outer.width())
+                                               .arg(outer.height())
+                                               .arg(available.x())
+                                               .arg(available.y())
+                                               .arg(available.width())
+                                               .arg(available.height());
+    };
+    QWidget *shown = nullptr;
+    if (window == "frmGuida" || window == "dlgInformazioni") {
+        w.controls.txtGiriMinuto->setFocus(Qt::TabFocusReason);
+        shown = pressF1();
+    } else if (window == "dlgPompa") {
+        w.controls.cboCodice->setFocus(Qt::TabFocusReason);
+        w.controls.cboCodice->lineEdit()->selectAll();
+        QTest::keyClicks(w.controls.cboCodice->lineEdit(), QStringLiteral("1234567890"));
+        w.services.answer = true;  // "Aggiungerlo?" Sì
+        QTest::keyClick(w.controls.cboCodice->lineEdit(), Qt::Key_Return);
+    } else {
+        QVERIFY(pickFromPrintMenu(w.form, *w.controls.cmdStampa, "mnuStampaAnteprima", Way::ShiftF10AndMnemonic));
+    }
+    if (window == "dlgInformazioni") {
+        QString where = QStringLiteral("not opened");
+        QTimer::singleShot(0, shown, [&] {
+            QWidget *box = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    return (box = QApplication::activeModalWidget()) && box->objectName() == "dlgInformazioni";
+                }))
+                return;
+            QTest::qWait(100);  // framed by now
+            where = outside(box);
+            box->close();
+        });
+        QTest::mouseClick(shown->findChild<QPushButton *>("cmdInformazioni"), Qt::LeftButton);
+        QVERIFY2(where.isEmpty(), qPrintable(where));
+        return;
+    }
+    if (window != "frmGuida")
+        QTRY_VERIFY((shown = w.form.findChild<QWidget *>(window)) && shown->isVisible());
+    QVERIFY(shown);
+    QTRY_VERIFY2(outside(shown).isEmpty(), qPrintable(outside(shown)));
+    QTest::qWait(100);  // and it stays there
+    QVERIFY2(outside(shown).isEmpty(), qPrintable(outside(shown)));
 }
 
 void TestHelp::theResultLabelsAreNamedByTheirCaptions_data()

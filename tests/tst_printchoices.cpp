@@ -615,6 +615,7 @@ void TestPrintChoices::aContactThatCannotBeSavedIsToldAndTheDialogKeepsIt()
     }
     QCOMPARE(w.services.boxes.size(), std::size_t(1));
     QCOMPARE(w.services.boxes[0].title, QString("Intestazione del foglio"));
+    QCOMPARE(w.services.boxes[0].owner.data(), dialog);  // the dialog's box, not the window's
     QCOMPARE(w.services.boxes[0].text, "Il contatto non è stato salvato:\n" + QDir::toNativeSeparators(settings)
                                            + "\n(il disco è pieno)");
     QVERIFY(dialog->isVisible());

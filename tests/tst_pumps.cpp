@@ -23,8 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 
+#include "app/application.h"
 #include "catalogue/catalogue.h"
 #include "numtext/numtext.h"
 #include "support/controls.h"
@@ -136,13 +138,14 @@ struct Window {
                 out << a->text();
         return out;
     }
-    // Chooses an action of the open menu with a click.
+    // Chooses an action of the open menu with a click; its text as it reads,
+    // without the mark of its letter.
     static void click(QMenu *menu, const QString &text)
     {
         if (!menu)
             QFAIL("no menu");
         for (QAction *a : menu->actions()) {
-            if (a->text() == text) {
+            if (QString(a->text()).remove('&') == QString(text).remove('&')) {
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
                 return;
             }
@@ -212,6 +215,8 @@ private slots:
     void userPumpIsChosenCalculatedAndPrintedAsABuiltInOne();
     void contextMenuOffersEditAndDeleteForAUserPump_data();
     void contextMenuOffersEditAndDeleteForAUserPump();
+    void eachPumpActionHasALetterOfItsOwn_data();
+    void eachPumpActionHasALetterOfItsOwn();
     void dialogByKeyboard_data();
     void dialogByKeyboard();
     void dialogFieldsHaveSpokenNames();
@@ -387,7 +392,7 @@ void TestPumps::contextMenuOffersEditAndDeleteForAUserPump()
     Window w(path());
     QMenu *menu = w.contextMenu(byKey);
     QVERIFY(menu);
-    QCOMPARE(Window::pumpActions(menu), (QStringList{"Aggiungi pompa…", "&Esporta pompe…", "I&mporta pompe…"}));
+    QCOMPARE(Window::pumpActions(menu), (QStringList{"&Aggiungi pompa…", "&Esporta pompe…", "I&mporta pompe…"}));
     // The line edit's own actions stay (paste a code).
     QVERIFY(menu->actions().size() > 3);
     menu->close();
@@ -397,7 +402,7 @@ void TestPumps::contextMenuOffersEditAndDeleteForAUserPump()
     QVERIFY(menu);
     QCOMPARE(
         Window::pumpActions(menu),
-        (QStringList{"Aggiungi pompa…", "Modifica pompa…", "Elimina pompa", "&Esporta pompe…", "I&mporta pompe…"}));
+        (QStringList{"&Aggiungi pompa…", "Mo&difica pompa…", "E&limina pompa", "&Esporta pompe…", "I&mporta pompe…"}));
     menu->close();
 
     // A text typed over the user pump's code: the pump shown is still it.
@@ -407,6 +412,58 @@ void TestPumps::contextMenuOffersEditAndDeleteForAUserPump()
     QVERIFY(menu);
     QCOMPARE(Window::pumpActions(menu).size(), 5);
     menu->close();
+}
+
+// The list's menu as the program shows it, with Qt's entries in Italian:
+// every entry of the pumps has a letter, no two entries share one, and the
+// letter alone chooses it.
+void TestPumps::eachPumpActionHasALetterOfItsOwn_data()
+{
+    QTest::addColumn<Qt::Key>("letter");
+    QTest::addColumn<QString>("opens");  // the dialog's title, or the question's start
+    QTest::newRow("A") << Qt::Key_A << "Aggiungi pompa";
+    QTest::newRow("D") << Qt::Key_D << "Modifica pompa";
+    QTest::newRow("L") << Qt::Key_L << "Eliminare la pompa 0445010800";
+}
+
+void TestPumps::eachPumpActionHasALetterOfItsOwn()
+{
+    QFETCH(Qt::Key, letter);
+    QFETCH(QString, opens);
+    QTranslator italian;
+    for (const QString &folder : qtTranslationFolders())
+        if (italian.load("qtbase_it", folder))
+            break;
+    QVERIFY(!italian.isEmpty());
+    QCoreApplication::installTranslator(&italian);
+    QVERIFY(write(path(), kHeader + "0445010800;37,35;46,95;110\n"));
+    Window w(path());
+    w.choose("0445010800");
+    QMenu *menu = w.contextMenu(true);
+    QVERIFY(menu);
+    QStringList letters;
+    for (QAction *a : menu->actions()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+        if (a->objectName().startsWith("mnu"))
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(a->text()));
+        if (mnemonic.isEmpty())
+            continue;
+        QVERIFY2(!letters.contains(mnemonic.toString()), qPrintable(a->text()));
+        letters << mnemonic.toString();
+    }
+    QVERIFY2(letters.size() >= 10, qPrintable(letters.join(' ')));  // the line edit's own five too
+
+    QTest::keyClick(menu, letter);
+    if (letter == Qt::Key_L) {
+        QCOMPARE(w.services.questions.size(), std::size_t(1));
+        QVERIFY2(w.services.questions[0].text.startsWith(opens), qPrintable(w.services.questions[0].text));
+        return;
+    }
+    QDialog *dialog = w.openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), opens);
+    keys({"<Esc>"});
+    QTRY_VERIFY(!w.dialog());
 }
 
 void TestPumps::dialogByKeyboard_data()
@@ -477,6 +534,7 @@ void TestPumps::dialogByKeyboard()
         QCOMPARE(w.services.boxes.size(), std::size_t(1));
         QVERIFY2(w.services.boxes[0].text.startsWith(box), qPrintable(w.services.boxes[0].text));
         QCOMPARE(w.services.boxes[0].title, QString("Aggiungi pompa"));
+        QCOMPARE(w.services.boxes[0].owner.data(), dialog);
         // The dialog stays open, with what was typed, and the field at fault
         // has the focus with its text selected.
         QVERIFY(dialog->isVisible());
@@ -717,6 +775,7 @@ void TestPumps::aFileThatCannotBeWrittenKeepsTheDialogAndWhatWasTyped()
     QCOMPARE(w.services.boxes.size(), std::size_t(1));
     QVERIFY2(w.services.boxes[0].text.startsWith(box), qPrintable(w.services.boxes[0].text));
     QVERIFY(w.dialog() && w.dialog()->isVisible());
+    QCOMPARE(w.services.boxes[0].owner.data(), w.dialog());
     QCOMPARE(w.dialog()->findChild<QLineEdit *>("txtMassimo")->text(), QString("40"));
     keys({"<Esc>"});
     QTRY_VERIFY(!w.dialog());

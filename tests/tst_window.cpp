@@ -20,6 +20,7 @@
 #include "window/frmmain.h"
 #include "window/mainform.h"
 #include "window/textbox.h"
+#include "window/screenfit.h"
 #include "window/windowplacement.h"
 
 using namespace rotamet;
@@ -65,6 +66,8 @@ private slots:
     void startUpPlacesTheWindow();
     void placementCentresTheOuterFrame_data();
     void placementCentresTheOuterFrame();
+    void anotherWindowIsKeptWithinTheAvailableArea_data();
+    void anotherWindowIsKeptWithinTheAvailableArea();
     void shownWindowIsPlacedByItsFrame();
     void aFixedSizeWindowOffersNoMaximise();
     void tabEntersTheLiftsGroupOnTheChosenOption();
@@ -282,6 +285,32 @@ void TestWindow::placementCentresTheOuterFrame()
     QFETCH(QPoint, frameTopLeft);
     const QSize outer = QSize(658, 441).grownBy(frame);
     QCOMPARE(WindowPlacement::placement(screen, outer), frameTopLeft);
+}
+
+// The rule for every other window: on a 1093x574 area below a 40 px panel
+// (1366x768 at 125 %), with a 24 px title bar and 4 px borders.
+void TestWindow::anotherWindowIsKeptWithinTheAvailableArea_data()
+{
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("within: as it is") << QRect(100, 100, 400, 300) << QSize() << QRect(100, 100, 400, 300);
+    QTest::newRow("help 900x640: lower, title bar below the panel")
+        << QRect(96, 20, 900, 640) << QSize() << QRect(96, 64, 900, 546);
+    QTest::newRow("beyond the right edge: moved in") << QRect(900, 100, 400, 300) << QSize()
+                                                     << QRect(689, 100, 400, 300);
+    QTest::newRow("above the area: moved down") << QRect(100, -50, 400, 300) << QSize() << QRect(100, 64, 400, 300);
+    QTest::newRow("a minimum larger than the area: title bar and left edge shown")
+        << QRect(300, 200, 400, 700) << QSize(400, 650) << QRect(300, 64, 400, 650);
+}
+
+void TestWindow::anotherWindowIsKeptWithinTheAvailableArea()
+{
+    QFETCH(QRect, client);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, fitted);
+    const QRect available(0, 40, 1093, 574);
+    QCOMPARE(fittedGeometry(client, QMargins(4, 24, 4, 4), available, minimum), fitted);
 }
 
 // Qt's offscreen platform gives a shown window a frame of 2 px on each side.

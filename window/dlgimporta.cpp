@@ -211,7 +211,7 @@ void DlgImporta::cmdImporta_Click()
 void DlgImporta::refuse(const QString &message)
 {
     refused_ = true;
-    services_.messageBox(message, windowTitle(), BoxIcon::Warning);
+    services_.messageBox(message, windowTitle(), BoxIcon::Warning, this);
 }
 
 }  // namespace rotamet

@@ -71,7 +71,7 @@ void DlgIntestazione::cmdOK_Click()
 void DlgIntestazione::refuse(const QString &message)
 {
     refused_ = true;
-    services_.messageBox(message, windowTitle(), BoxIcon::Warning);
+    services_.messageBox(message, windowTitle(), BoxIcon::Warning, this);
     txtContatto->setFocus();
 }
 

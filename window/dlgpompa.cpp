@@ -112,7 +112,7 @@ void DlgPompa::cmdOK_Click()
 void DlgPompa::refuse(const Refusal &refusal)
 {
     refused_ = true;
-    services_.messageBox(refusal.message, windowTitle(), BoxIcon::Warning);
+    services_.messageBox(refusal.message, windowTitle(), BoxIcon::Warning, this);
     if (refusal.field) {
         TextBox *box = field(*refusal.field);
         box->setFocus();

@@ -15,6 +15,7 @@
 #include "window/mainform.h"
 #include "window/printchoices.h"
 #include "window/pumplist.h"
+#include "window/screenfit.h"
 #include "window/screenreader.h"
 #include "window/stepbuttons.h"
 #include "window/systemmenu.h"
@@ -46,6 +47,7 @@ FrmMain::FrmMain(PlatformServices &services, QWidget *parent)
     setWindowTitle(QStringLiteral("Rotamet"));
     // The rooms, children of the window: Qt frees them with it.
     placement_ = new WindowPlacement(*this, [&services] { return services.screenSize(); });
+    new ScreenFit(*this);  // every other window of the program within the screen
     auto *settings = new UserSettings(services.pumpFilePath(), *this);
     pumps_ = new PumpList(*ui.cboCodice, services, *settings, *this);
     form_ = new MainForm(*this, ui, services, *pumps_);

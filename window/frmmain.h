@@ -4,9 +4,10 @@
 // the form's event procedures and what the calculation and the printed table
 // read and write (MainForm), the pump catalogue and its file (PumpList), the
 // print choices and the print under way (PrintChoices), where the window
-// goes (WindowPlacement), F1 and the manual (help::Help); the settings that
-// the pump list and the print choices share (UserSettings). Everything
-// outside the window goes through PlatformServices.
+// goes (WindowPlacement) and where the others go (ScreenFit), F1 and the
+// manual (help::Help); the settings that the pump list and the print choices
+// share (UserSettings). Everything outside the window goes through
+// PlatformServices.
 #pragma once
 
 #include <QString>

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "form/titles.h"
+#include "window/screenfit.h"
 
 namespace rotamet {
 
@@ -155,20 +156,20 @@ PrintPreview *PrintPreview::open(print::Page page, QWidget &window, QSize screen
                                   std::min(kMinHeight, screen.height()), kMaxHeight);
     const int width = std::min(height * 5 / 6, 2 * (std::min(centre.x(), screen.width() - centre.x()) - kFrameRoom));
     preview->resize(std::max(width, kMinHeight / 2), height);
-    preview->centreOn(window, screen);
+    preview->centreOn(window);
     preview->QDialog::open();
     // Where the window system knows the frame only now (Windows), once more.
-    preview->centreOn(window, screen);
+    preview->centreOn(window);
     preview->applyFit();
     return preview;
 }
 
-void PrintPreview::centreOn(const QWidget &window, QSize screen)
+void PrintPreview::centreOn(const QWidget &window)
 {
     const QSize frame = frameGeometry().size();
-    const QPoint corner = window.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
-    move(std::clamp(corner.x(), 0, std::max(0, screen.width() - frame.width())),
-         std::clamp(corner.y(), 0, std::max(0, screen.height() - frame.height())));
+    move(window.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    // Within the screen's available area, as every window of the program.
+    fitToScreen(*this, expectedFrame(window));
 }
 
 void PrintPreview::fitPage() { setZoom(0, Fit::Page); }

@@ -33,8 +33,9 @@ public:
         QAction *print = nullptr, *printOn = nullptr, *saveAsPdf = nullptr;
     };
 
-    // Opens a preview of page, modal over window and centred on it, within
-    // the screen's size; returns at once.
+    // Opens a preview of page, modal over window and centred on it, as tall
+    // as the screen allows (screen: its size), within the available area of
+    // the screen; returns at once.
     static PrintPreview *open(print::Page page, QWidget &window, QSize screen, Choices choices);
 
     // How the page fits the view: the whole page, its width, or the zoom the
@@ -59,8 +60,9 @@ private:
     PrintPreview(print::Page page, QWidget &window, Choices choices);
     // Triggers a choice with the preview taking no input meanwhile.
     void run(QAction *choice);
-    // Its frame centred on the window's frame, within the screen.
-    void centreOn(const QWidget &window, QSize screen);
+    // Its frame centred on the window's frame, within the available area of
+    // the screen (window/screenfit.h).
+    void centreOn(const QWidget &window);
     void setZoom(double zoom, Fit fit);
     void applyFit();
 

@@ -122,7 +122,9 @@ void PumpList::enter()
 }
 
 // The line edit's own menu, then "Aggiungi pompa…", and while a user pump is
-// shown "Modifica pompa…" and "Elimina pompa".
+// shown "Modifica pompa…" and "Elimina pompa". Each entry has a letter of its
+// own; the line edit's take u, r, t, c and i in Italian (u, r, t, c and p in
+// English).
 void PumpList::contextMenu(const QPoint &globalPos)
 {
     QMenu *menu = list_.lineEdit()->createStandardContextMenu();

@@ -4,6 +4,7 @@
 # gain and lose the activation as on a user's desktop: a box that closes, a
 # click on another program, which Qt's offscreen platform never does.
 # Usage: run-on-desktop.sh PROGRAM [ARGS...]
+# ROTAMET_DESKTOP_SCREEN: the screen's size (1024x768 unless set).
 set -uo pipefail
 for tool in Xvfb openbox xdotool xprop; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/packages.txt)"; exit 1; }
@@ -27,7 +28,7 @@ trap cleanup EXIT
 # has announced itself on the root window (a busy machine may take a while).
 start_desktop() {
   : >"$xdir/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xdir/display" >"$xdir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${ROTAMET_DESKTOP_SCREEN:-1024x768}x24" -nolisten tcp 3>"$xdir/display" >"$xdir/xvfb.log" 2>&1 &
   xpid=$!
   for _ in $(seq 100); do [[ -s $xdir/display ]] && break; sleep 0.1; done
   [[ -s $xdir/display ]] || { echo "Xvfb did not start"; return 1; }

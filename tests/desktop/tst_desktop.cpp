@@ -8,12 +8,15 @@
 // platform delivers a real key), not straight to a widget; the menu key and
 // Shift+F10 come from the keyboard device itself (X's test extension,
 // Windows' SendInput), since the platform itself turns them into a menu.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,11 +52,12 @@ namespace {
 // is open. Something must close it: closeBoxesWithEnter().
 class RealBoxServices : public RecordingServices {
 public:
+    explicit RealBoxServices(const QString &pumps) { pumpFile = pumps; }
     void setMainWindow(QWidget *window) { real_.setMainWindow(window); }
-    void messageBox(const QString &text, const QString &title, BoxIcon icon) override
+    void messageBox(const QString &text, const QString &title, BoxIcon icon, QWidget *owner = nullptr) override
     {
-        RecordingServices::messageBox(text, title, icon);
-        real_.messageBox(text, title, icon);
+        RecordingServices::messageBox(text, title, icon, owner);
+        real_.messageBox(text, title, icon, owner);
     }
     void deliverHeldEvents() override { real_.deliverHeldEvents(); }
     // The program's own save dialog, when a test asks for it.
@@ -70,7 +74,8 @@ private:
 struct Window {
     RealBoxServices services;
     FrmMain form{services};
-    Window()
+    // pumps: the file of the user's pumps; none unless a test says.
+    explicit Window(const QString &pumps = {}) : services(pumps)
     {
         services.setMainWindow(&form);
         form.load();
@@ -97,14 +102,16 @@ struct Window {
     }
 };
 
-// Every box that opens is answered with Enter, as a user would answer it:
-// once it has the activation and has been on the screen for a moment.
+// Every message box that opens is answered with Enter, as a user would
+// answer it: once it has the activation and has been on the screen for a
+// moment.
 class BoxCloser : public QObject {
 public:
     BoxCloser()
     {
         connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget *box = QApplication::activeModalWidget();
+            // A message box only: a dialog (the pump dialog) may be modal too.
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isActiveWindow() || !box->windowHandle()) {
                 seen_ = nullptr;
                 return;
@@ -117,11 +124,13 @@ public:
                 return;
             seen_ = nullptr;
             ++closed;
+            owners.append(box->parentWidget());
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         });
         timer_.start(20);
     }
     int closed = 0;
+    QList<QPointer<QWidget>> owners;  // each box's parent: the window it belongs to
 
 private:
     QTimer timer_;
@@ -158,6 +167,51 @@ void pressOnTheKeyboard(bool menuKey)
                   {QStringLiteral("key"), menuKey ? QStringLiteral("Menu") : QStringLiteral("shift+F10")});
     QVERIFY(xdotool.waitForFinished(10000) && xdotool.exitCode() == 0);
 #endif
+}
+
+// Keys typed on the keyboard: they go wherever the window system sends them,
+// to the window it holds active. Each step is text, or one of <Tab>,
+// <Enter>, <Esc>.
+void typeOnTheKeyboard(const QStringList &steps)
+{
+    for (const QString &step : steps) {
+#ifdef Q_OS_WIN
+        std::vector<INPUT> keys;
+        const auto key = [&](WORD vk, wchar_t unicode, bool up) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = vk;
+            in.ki.wScan = unicode;
+            in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (unicode ? KEYEVENTF_UNICODE : 0);
+            keys.push_back(in);
+        };
+        const WORD named = step == QLatin1String("<Tab>") ? VK_TAB
+            : step == QLatin1String("<Enter>")             ? VK_RETURN
+            : step == QLatin1String("<Esc>")               ? VK_ESCAPE
+                                                           : 0;
+        if (named) {
+            key(named, 0, false);
+            key(named, 0, true);
+        } else {
+            for (QChar c : step) {
+                key(0, wchar_t(c.unicode()), false);
+                key(0, wchar_t(c.unicode()), true);
+            }
+        }
+        QCOMPARE(SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT)), UINT(keys.size()));
+#else
+        const QString named = step == QLatin1String("<Tab>") ? QStringLiteral("Tab")
+            : step == QLatin1String("<Enter>")               ? QStringLiteral("Return")
+            : step == QLatin1String("<Esc>")                 ? QStringLiteral("Escape")
+                                                             : QString();
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), named.isEmpty() ? QStringList{QStringLiteral("type"), step}
+                                                                 : QStringList{QStringLiteral("key"), named});
+        QVERIFY(xdotool.waitForFinished(10000) && xdotool.exitCode() == 0);
+#endif
+        // The window system delivers them in its own time.
+        QTest::qWait(50);
+    }
 }
 
 // Counts the times a widget is shown.
@@ -363,6 +417,8 @@ private slots:
     void aPdfSavedThroughTheSaveDialog_data();
     void aPdfSavedThroughTheSaveDialog();
     void aCloseDuringAPrintEndsTheProgramAfterItsBox();
+    void afterABoxInThePumpDialogTheKeysGoOnThere_data();
+    void afterABoxInThePumpDialogTheKeysGoOnThere();
 };
 
 // Tab into the speed field, type 12, another program takes the activation,
@@ -645,6 +701,81 @@ void TestDesktop::aCloseDuringAPrintEndsTheProgramAfterItsBox()
     QVERIFY(!w.form.isVisible());
     QCOMPARE(w.services.boxes.size(), std::size_t(1));
     QCOMPARE(w.services.boxes.front().text, QStringLiteral("Stampa effettuata su 'Bersaglio di prova'"));
+}
+
+// "Aggiungi pompa…", typed on the keyboard: a value refused, or a pump file
+// that cannot be written, brings a box over the dialog. Once it is closed,
+// the window system gives the activation back to the dialog, and what the
+// user types next goes on there: into the field the box named, or the one
+// that had the focus.
+void TestDesktop::afterABoxInThePumpDialogTheKeysGoOnThere_data()
+{
+    QTest::addColumn<QString>("minimum");    // typed as the dialog's second value
+    QTest::addColumn<bool>("fileWritable");  // false: a file where the pumps' folder should be
+    QTest::addColumn<QString>("box");        // how the box's text starts
+    QTest::addColumn<QString>("field");      // where the keys go on
+    QTest::addColumn<QString>("then");       // typed after the box
+    QTest::addColumn<QString>("text");       // the field's text then
+    QTest::newRow("minimum 0") << "0" << true << "Minimo: deve essere maggiore di 0"
+                               << "txtMinimo"
+                               << "30"
+                               << "30";
+    QTest::newRow("a pump file that cannot be written")
+        << "30" << false << "Il file delle pompe non può essere scritto:"
+        << "txtFineAlzata"
+        << "1"
+        << "901";
+}
+
+void TestDesktop::afterABoxInThePumpDialogTheKeysGoOnThere()
+{
+    QFETCH(QString, minimum);
+    QFETCH(bool, fileWritable);
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(QString, then);
+    QFETCH(QString, text);
+    QTemporaryDir home;
+    const QString pumps = home.filePath(QStringLiteral("Tachocalc/pompe.csv"));
+    if (!fileWritable) {
+        QFile notAFolder(home.filePath(QStringLiteral("Tachocalc")));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    }
+    Window w(pumps);
+    auto *list = w.control<QComboBox>("cboCodice");
+    QLineEdit *edit = list->lineEdit();
+    QMenu *menu = openMenu(w.form, [&] {
+        QTest::mouseClick(w.form.windowHandle(), Qt::RightButton, {}, edit->mapTo(&w.form, edit->rect().center()));
+    });
+    QVERIFY(menu);
+    QAction *add = menu->findChild<QAction *>(QStringLiteral("mnuAggiungiPompa"));
+    QVERIFY(add);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(add).center());
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = w.form.findChild<QDialog *>(QStringLiteral("dlgPompa"))), kWindowSystemWait);
+    QVERIFY(QTest::qWaitForWindowActive(dialog, kWindowSystemWait));
+    QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+
+    const BoxCloser closer;
+    typeOnTheKeyboard({QStringLiteral("0445010800"), QStringLiteral("<Tab>"), minimum, QStringLiteral("<Tab>"),
+                       QStringLiteral("40"), QStringLiteral("<Tab>"), QStringLiteral("90"), QStringLiteral("<Enter>")});
+    QTRY_COMPARE_WITH_TIMEOUT(closer.closed, 1, kWindowSystemWait);
+    QCOMPARE(w.services.boxes.size(), std::size_t(1));
+    QVERIFY2(w.services.boxes[0].text.startsWith(box), qPrintable(w.services.boxes[0].text));
+    QCOMPARE(w.services.boxes[0].owner.data(), dialog);
+    QCOMPARE(closer.owners.value(0).data(), dialog);  // the real box's, for the window manager
+    // The user reads the box, presses Enter and types on at once.
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() != nullptr, kWindowSystemWait);
+    typeOnTheKeyboard({then});
+    auto *at = dialog->findChild<QLineEdit *>(field);
+    QTRY_COMPARE_WITH_TIMEOUT(at->text(), text, kWindowSystemWait);
+    QVERIFY(at->hasFocus());
+    QCOMPARE(list->currentText(), QStringLiteral("0445010760"));
+    // Esc is the dialog's too.
+    typeOnTheKeyboard({QStringLiteral("<Esc>")});
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form.findChild<QDialog *>(QStringLiteral("dlgPompa")), kWindowSystemWait);
+    QTRY_VERIFY_WITH_TIMEOUT(w.form.isActiveWindow(), kWindowSystemWait);
+    QCOMPARE(list->currentText(), QStringLiteral("0445010760"));
 }
 
 ROTAMET_TEST_MAIN(TestDesktop)

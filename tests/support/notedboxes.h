@@ -15,7 +15,10 @@ struct NotedBoxes : QtServices {
         QString text, title;
     };
     QList<Box> boxes;
-    void messageBox(const QString &text, const QString &title, BoxIcon) override { boxes.append({text, title}); }
+    void messageBox(const QString &text, const QString &title, BoxIcon, QWidget * = nullptr) override
+    {
+        boxes.append({text, title});
+    }
 };
 
 }  // namespace rotamet

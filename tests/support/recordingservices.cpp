@@ -6,16 +6,16 @@
 
 namespace rotamet {
 
-void RecordingServices::messageBox(const QString &text, const QString &title, BoxIcon icon)
+void RecordingServices::messageBox(const QString &text, const QString &title, BoxIcon icon, QWidget *owner)
 {
-    boxes.push_back({text, title, icon});
+    boxes.push_back({text, title, icon, owner});
     if (onBox)
         onBox(boxes.back());
 }
 
-bool RecordingServices::questionBox(const QString &text, const QString &title)
+bool RecordingServices::questionBox(const QString &text, const QString &title, QWidget *owner)
 {
-    questions.push_back({text, title, BoxIcon::Information});
+    questions.push_back({text, title, BoxIcon::Information, owner});
     if (onBox)
         onBox(questions.back());
     return answer;

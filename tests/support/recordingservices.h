@@ -6,6 +6,8 @@
 // puts it (none unless it says).
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@ public:
         QString text;
         QString title;
         BoxIcon icon;
+        QPointer<QWidget> owner;  // the dialog it belongs to; none: the main window
     };
 
     std::vector<Box> boxes;
@@ -70,8 +73,8 @@ public:
     };
     std::vector<Copied> clipboard;
 
-    void messageBox(const QString &text, const QString &title, BoxIcon icon) override;
-    bool questionBox(const QString &text, const QString &title) override;
+    void messageBox(const QString &text, const QString &title, BoxIcon icon, QWidget *owner = nullptr) override;
+    bool questionBox(const QString &text, const QString &title, QWidget *owner = nullptr) override;
     QString pumpFilePath() override { return pumpFile; }
     print::Printer &printer() override { return *printerInUse; }
     std::optional<PrinterChoice> choosePrinter() override;
@@ -80,9 +83,17 @@ public:
     std::optional<QString> chooseImportFile(const QString &folder) override;
     std::unique_ptr<print::Printer> printerOn(std::shared_ptr<print::PrintTarget> target) override;
     void copyToClipboard(const QString &text, const QString &html) override { clipboard.push_back({text, html}); }
-    // The folders shown in the file manager, in order.
+    // The folders shown in the file manager, in order, and whether a file
+    // manager takes them (answered at once).
     std::vector<QString> openedFolders;
-    void openFolder(const QString &folder) override { openedFolders.push_back(folder); }
+    bool folderOpens = true;
+    void openFolder(const QString &folder, QObject *context,
+                    std::function<void(const QString &offered, bool opened)> answered) override
+    {
+        openedFolders.push_back(folder);
+        if (context)
+            answered(folder, folderOpens);
+    }
     QSize screenSize() override { return screen; }
     void processEvents() override;
     // As the program's: every pending event, user input included.
