@@ -1191,6 +1191,8 @@ void TestPumps::importThatCannotBeMadeChangesNothing()
         keys({"<Enter>"});
         // Nothing imported, and the dialog is still there, its choices too.
         QVERIFY(dialog->isVisible());
+        if (kind == "locked")  // the refusal is the dialog's box, not the window's
+            QCOMPARE(w.services.boxes.at(0).owner.data(), dialog);
         if (kind == "file") {
             QVERIFY(!dialog->findChild<QPushButton *>("cmdImporta")->isEnabled());
             QVERIFY(dialog->findChild<QLabel *>("lblNiente"));
