@@ -62,7 +62,6 @@ function showNextBox() {
   dialog.showModal();
   byId('msgBoxOK').focus();
 }
-byId('msgBoxOK').addEventListener('click', () => byId('msgBox').close());
 let pendingFocus = null;
 function focusPending() {
   if (!pendingFocus) return;
@@ -70,10 +69,17 @@ function focusPending() {
   byId(pendingFocus).select();
   pendingFocus = null;
 }
-byId('msgBox').addEventListener('close', () => {
+// A box closed: the focus goes where the core asked, and the next box shows.
+// OK does it at once; Escape through the close event, a task later.
+function boxClosed() {
   focusPending();
   showNextBox();
+}
+byId('msgBoxOK').addEventListener('click', () => {
+  byId('msgBox').close();
+  boxClosed();
 });
+byId('msgBox').addEventListener('close', boxClosed);
 
 // ---- The pump list: a text with a drop-down list of codes.
 let listOpen = false;
