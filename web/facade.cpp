@@ -168,7 +168,8 @@ private:
 // The page's drawing calls, by element id (the design name, "_" and the
 // index of an array element):
 //   text(id) → the text of a field or a label   setText(id, text)
-//   setTip(id, text)      the tooltip           setName(id, text)   the accessible name
+//   write(writes)         labels' texts, accessible names and tooltips, at
+//                         the end of each event procedure (see flush())
 //   checked(id) → bool    an option's value     setSelection(id, start, length)
 //   setColour(id, css)    the text colour       setFill(id, css)    a block's fill, "" the button face
 //   setWidth(id, px)      a block's width       setItems(id, [texts], index)  the pump list
@@ -585,7 +586,29 @@ public:
     void showCriticalBox(const std::string &t, const std::string &title) override { box("critical", t, title); }
     std::string todayShortDate() override { return page_.call<std::string>("today"); }
 
+    // The labels' texts, their spoken names and the tooltips written since
+    // the last call, handed to the page at once (write-only: the form keeps
+    // what it wrote).
+    void flush()
+    {
+        if (batch_.empty())
+            return;
+        page_.call<void>("write", std::exchange(batch_, std::string()));
+    }
+
 private:
+    // One write for write(): the kind ('t' a label's text, 'n' its spoken
+    // name, 'p' a tooltip), the id, the text's length in UTF-16 units, the text.
+    void queue(char kind, const std::string &id, const std::string &t)
+    {
+        batch_ += kind;
+        batch_ += id;
+        batch_ += ':';
+        batch_ += std::to_string(utf16Length(t));
+        batch_ += ':';
+        batch_ += t;
+    }
+
     static std::size_t utf16Length(const std::string &utf8)
     {
         std::size_t n = 0;
@@ -623,6 +646,8 @@ private:
             if (!added && kept->second == t)
                 return;
             kept->second = t;
+            queue('t', id, t);
+            return;
         }
         page_.call<void>("setText", id, t);
     }
@@ -632,10 +657,11 @@ private:
         if (!added && kept->second == t)
             return;
         kept->second = t;
-        page_.call<void>("setTip", id, t);
+        queue('p', id, t);
     }
     void box(const char *icon, const std::string &t, const std::string &title)
     {
+        flush();
         page_.call<void>("box", std::string(icon), t, title);
     }
 
@@ -657,6 +683,7 @@ private:
     void ask(const std::string &text, const char *title, std::function<void(bool)> then)
     {
         pendingAnswer_ = std::move(then);
+        flush();
         page_.call<void>("question", text, std::string(title));
     }
 
@@ -704,7 +731,7 @@ private:
         if (!added && kept->second == spoken)
             return;
         kept->second = spoken;
-        page_.call<void>("setName", lblValori(index), spoken);
+        queue('n', lblValori(index), spoken);
     }
 
     val codes() const
@@ -717,6 +744,7 @@ private:
 
     void fillList() { page_.call<void>("setItems", std::string("cboCodice"), codes(), 0); }
 
+    std::string batch_;
     std::unordered_map<std::string, std::string> written_;
     std::unordered_map<std::string, std::string> tips_;
     std::unordered_map<int, std::string> names_;
@@ -829,35 +857,49 @@ std::string topic(const std::string &id)
     return help::kPages[0].file;
 }
 
+// Every event procedure hands its writes to the page when it ends.
+struct Flushed {
+    Flushed() = default;
+    Flushed(const Flushed &) = delete;
+    Flushed &operator=(const Flushed &) = delete;
+    ~Flushed()
+    {
+        if (g_form)
+            g_form->flush();
+    }
+};
+
 void attach(val page) { g_form.emplace(std::move(page)); }
-void load() { form().Form_Load(); }
-void calcola() { form().cmdCalcola_Click(); }
-void pumpChosen(int index) { form().setListIndex(index); }
-void pumpEnter() { form().cboCodice_Enter(); }
-void pumpLeft() { form().cboCodice_LostFocus(); }
-void pumpStep(int by) { form().cboCodice_Step(by); }
-void optionClick(int index) { form().optAlzataGiro_Click(index, false); }
-int keyPress(const std::string &id, int code) { return form().keyPress(id, code); }
-void speedChanged() { form().txtGiriMinuto_Change(); }
-void speedFocus() { form().txtGiriMinuto_GotFocus(); }
-void stepClick(const std::string &button) { form().stepButton_Click(button); }
-void stampa() { form().cmdStampa_Click(); }
-void usePumpFile(const std::string &text) { form().usePumpFile(text); }
-val pumpMenu() { return form().pumpMenu(); }
-void menuChosen(const std::string &id) { form().menuChosen(id); }
-void answered(bool yes) { form().answered(yes); }
-int pumpKeyPress(int field, int code) { return form().pumpKeyPress(field, code); }
+void load() { Flushed f; form().Form_Load(); }
+void calcola() { Flushed f; form().cmdCalcola_Click(); }
+void pumpChosen(int index) { Flushed f; form().setListIndex(index); }
+void pumpEnter() { Flushed f; form().cboCodice_Enter(); }
+void pumpLeft() { Flushed f; form().cboCodice_LostFocus(); }
+void pumpStep(int by) { Flushed f; form().cboCodice_Step(by); }
+void optionClick(int index) { Flushed f; form().optAlzataGiro_Click(index, false); }
+int keyPress(const std::string &id, int code) { Flushed f; return form().keyPress(id, code); }
+void speedChanged() { Flushed f; form().txtGiriMinuto_Change(); }
+void speedFocus() { Flushed f; form().txtGiriMinuto_GotFocus(); }
+void stepClick(const std::string &button) { Flushed f; form().stepButton_Click(button); }
+void stampa() { Flushed f; form().cmdStampa_Click(); }
+void usePumpFile(const std::string &text) { Flushed f; form().usePumpFile(text); }
+val pumpMenu() { Flushed f; return form().pumpMenu(); }
+void menuChosen(const std::string &id) { Flushed f; form().menuChosen(id); }
+void answered(bool yes) { Flushed f; form().answered(yes); }
+int pumpKeyPress(int field, int code) { Flushed f; return form().pumpKeyPress(field, code); }
 void pumpOffered(const std::string &a, const std::string &b, const std::string &c, const std::string &d)
 {
+    Flushed flushed;
     form().pumpOffered(a, b, c, d);
 }
-void stored(bool ok, const std::string &why) { form().stored(ok, why); }
+void stored(bool ok, const std::string &why) { Flushed f; form().stored(ok, why); }
 void importFile(const std::string &name, val bytes, const std::string &why)
 {
+    Flushed flushed;
     const std::vector<std::uint8_t> v = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
     form().importFile(name, std::string(v.begin(), v.end()), why);
 }
-void importChosen(val choices) { form().importChosen(std::move(choices)); }
+void importChosen(val choices) { Flushed f; form().importChosen(std::move(choices)); }
 
 // The pump dialog's fields and rules, for the page to draw.
 val pumpDialogDesign()

@@ -89,6 +89,16 @@ function setListOpen(open) {
   byId('cboCodice').setAttribute('aria-expanded', String(open));
 }
 
+// A label's new text goes into its text node: no node made or dropped.
+function writeText(e, text) {
+  const node = e.firstChild;
+  if (node && node.nodeType === Node.TEXT_NODE && !node.nextSibling) {
+    if (node.nodeValue !== text) node.nodeValue = text;
+  } else if (e.textContent !== text) {
+    e.textContent = text;
+  }
+}
+
 // ---- What the core asks of the page.
 const page = {
   text(id) {
@@ -99,12 +109,27 @@ const page = {
     const e = byId(id);
     if (e instanceof HTMLInputElement) {
       if (e.value !== text) e.value = text;
-    } else if (e.textContent !== text) {
-      e.textContent = text;
+    } else {
+      writeText(e, text);
     }
   },
-  setTip(id, text) { byId(id).title = text; },
-  setName(id, text) { byId(id).setAttribute('aria-label', text); },
+  // The labels' texts ('t'), their spoken names ('n') and tooltips ('p')
+  // written by one event procedure, each as kind, id, ":", the text's
+  // length, ":" and the text.
+  write(writes) {
+    for (let i = 0; i < writes.length;) {
+      const kind = writes[i];
+      const idEnd = writes.indexOf(':', i + 1);
+      const lengthEnd = writes.indexOf(':', idEnd + 1);
+      const end = lengthEnd + 1 + Number(writes.slice(idEnd + 1, lengthEnd));
+      const e = byId(writes.slice(i + 1, idEnd));
+      const text = writes.slice(lengthEnd + 1, end);
+      i = end;
+      if (kind === 't') writeText(e, text);
+      else if (kind === 'n') e.setAttribute('aria-label', text);
+      else e.title = text;
+    }
+  },
   checked(id) { return byId(id).checked; },
   setChecked(id) { byId(id).checked = true; },
   setSelection(id, start, length) { byId(id).setSelectionRange(start, start + length); },
