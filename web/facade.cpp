@@ -9,6 +9,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <set>
@@ -769,14 +770,62 @@ std::optional<WebForm> g_form;
 
 WebForm &form() { return *g_form; }
 
-// The design table for the page to draw: positions and sizes in CSS pixels
-// (twips / 15), fonts in pixels at 96 dpi.
-val designTable()
+// An object of the design table as JSON text, one member at a time: the
+// page parses the whole table at once instead of receiving each value.
+class JsonRow {
+public:
+    void set(const char *key, const std::string &text)
+    {
+        member(key);
+        out_ += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out_ += escaped;
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+    }
+    void set(const char *key, double number)
+    {
+        member(key);
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.17g", number);
+        out_ += digits;
+    }
+    void set(const char *key, int number) { set(key, double(number)); }
+    void set(const char *key, bool flag)
+    {
+        member(key);
+        out_ += flag ? "true" : "false";
+    }
+    std::string text() const { return out_ + '}'; }
+
+private:
+    void member(const char *key)
+    {
+        out_ += out_.empty() ? '{' : ',';
+        out_ += '"';
+        out_ += key;
+        out_ += "\":";
+    }
+    std::string out_;
+};
+
+// The design table for the page to draw, as JSON text: positions and sizes
+// in CSS pixels (twips / 15), fonts in pixels at 96 dpi.
+std::string designTable()
 {
-    val rows = val::array();
+    std::string rows;
     const auto px = [](int twips) { return double(twips) / design::kTwipsPerPixel; };
     for (const design::Control &c : design::controls()) {
-        val row = val::object();
+        JsonRow row;
         row.set("id", elementId(c.name, c.index));
         row.set("name", std::string(c.name));
         row.set("index", c.index);
@@ -817,9 +866,10 @@ val designTable()
                 keyrules::decimalNumber(probe);
             row.set("inputMode", std::string(probe == 0 ? "numeric" : "decimal"));
         }
-        rows.call<void>("push", row);
+        rows += rows.empty() ? '[' : ',';
+        rows += row.text();
     }
-    return rows;
+    return rows + ']';
 }
 
 val window()

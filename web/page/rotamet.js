@@ -276,7 +276,7 @@ function build() {
   const containers = { frmMain };
   const stepOf = Object.fromEntries(win.stepButtons.map((s) => [s.button, s]));
 
-  for (const row of core.designTable()) {
+  for (const row of JSON.parse(core.designTable())) {
     let e;
     switch (row.kind) {
       case 'frame':
@@ -722,8 +722,10 @@ if ('serviceWorker' in navigator) {
   else window.addEventListener('load', keepFiles);
 }
 
-build();
+// Scaled before the window is drawn: the page's width is known without
+// laying the window out.
 fit();
+build();
 wire();
 core.attach(page);
 core.load();
