@@ -8,8 +8,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <set>
@@ -783,23 +783,39 @@ public:
                 out_ += '\\';
                 out_ += c;
             } else if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out_ += escaped;
+                out_ += "\\u00";
+                out_ += "0123456789abcdef"[c >> 4];
+                out_ += "0123456789abcdef"[c & 15];
             } else {
                 out_ += c;
             }
         }
         out_ += '"';
     }
+    // Six decimals: finer than the browser's layout unit (1/64 px).
     void set(const char *key, double number)
     {
         member(key);
-        char digits[32];
-        std::snprintf(digits, sizeof digits, "%.17g", number);
-        out_ += digits;
+        long long millionths = std::llround(number * 1e6);
+        if (millionths < 0) {
+            out_ += '-';
+            millionths = -millionths;
+        }
+        out_ += std::to_string(millionths / 1000000);
+        if (const long long fraction = millionths % 1000000; fraction != 0) {
+            std::string digits = std::to_string(fraction);
+            digits.insert(0, 6 - digits.size(), '0');
+            while (digits.back() == '0')
+                digits.pop_back();
+            out_ += '.';
+            out_ += digits;
+        }
     }
-    void set(const char *key, int number) { set(key, double(number)); }
+    void set(const char *key, int number)
+    {
+        member(key);
+        out_ += std::to_string(number);
+    }
     void set(const char *key, bool flag)
     {
         member(key);
