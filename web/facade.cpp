@@ -8,6 +8,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -168,7 +169,8 @@ private:
 // The page's drawing calls, by element id (the design name, "_" and the
 // index of an array element):
 //   text(id) → the text of a field or a label   setText(id, text)
-//   setTip(id, text)      the tooltip           setName(id, text)   the accessible name
+//   write(writes)         labels' texts, accessible names and tooltips, at
+//                         the end of each event procedure (see flush())
 //   checked(id) → bool    an option's value     setSelection(id, start, length)
 //   setColour(id, css)    the text colour       setFill(id, css)    a block's fill, "" the button face
 //   setWidth(id, px)      a block's width       setItems(id, [texts], index)  the pump list
@@ -585,7 +587,29 @@ public:
     void showCriticalBox(const std::string &t, const std::string &title) override { box("critical", t, title); }
     std::string todayShortDate() override { return page_.call<std::string>("today"); }
 
+    // The labels' texts, their spoken names and the tooltips written since
+    // the last call, handed to the page at once (write-only: the form keeps
+    // what it wrote).
+    void flush()
+    {
+        if (batch_.empty())
+            return;
+        page_.call<void>("write", std::exchange(batch_, std::string()));
+    }
+
 private:
+    // One write for write(): the kind ('t' a label's text, 'n' its spoken
+    // name, 'p' a tooltip), the id, the text's length in UTF-16 units, the text.
+    void queue(char kind, const std::string &id, const std::string &t)
+    {
+        batch_ += kind;
+        batch_ += id;
+        batch_ += ':';
+        batch_ += std::to_string(utf16Length(t));
+        batch_ += ':';
+        batch_ += t;
+    }
+
     static std::size_t utf16Length(const std::string &utf8)
     {
         std::size_t n = 0;
@@ -623,6 +647,8 @@ private:
             if (!added && kept->second == t)
                 return;
             kept->second = t;
+            queue('t', id, t);
+            return;
         }
         page_.call<void>("setText", id, t);
     }
@@ -632,10 +658,11 @@ private:
         if (!added && kept->second == t)
             return;
         kept->second = t;
-        page_.call<void>("setTip", id, t);
+        queue('p', id, t);
     }
     void box(const char *icon, const std::string &t, const std::string &title)
     {
+        flush();
         page_.call<void>("box", std::string(icon), t, title);
     }
 
@@ -657,6 +684,7 @@ private:
     void ask(const std::string &text, const char *title, std::function<void(bool)> then)
     {
         pendingAnswer_ = std::move(then);
+        flush();
         page_.call<void>("question", text, std::string(title));
     }
 
@@ -704,7 +732,7 @@ private:
         if (!added && kept->second == spoken)
             return;
         kept->second = spoken;
-        page_.call<void>("setName", lblValori(index), spoken);
+        queue('n', lblValori(index), spoken);
     }
 
     val codes() const
@@ -717,6 +745,7 @@ private:
 
     void fillList() { page_.call<void>("setItems", std::string("cboCodice"), codes(), 0); }
 
+    std::string batch_;
     std::unordered_map<std::string, std::string> written_;
     std::unordered_map<std::string, std::string> tips_;
     std::unordered_map<int, std::string> names_;
@@ -741,14 +770,78 @@ std::optional<WebForm> g_form;
 
 WebForm &form() { return *g_form; }
 
-// The design table for the page to draw: positions and sizes in CSS pixels
-// (twips / 15), fonts in pixels at 96 dpi.
-val designTable()
+// An object of the design table as JSON text, one member at a time: the
+// page parses the whole table at once instead of receiving each value.
+class JsonRow {
+public:
+    void set(const char *key, const std::string &text)
+    {
+        member(key);
+        out_ += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                out_ += "\\u00";
+                out_ += "0123456789abcdef"[c >> 4];
+                out_ += "0123456789abcdef"[c & 15];
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+    }
+    // Six decimals: finer than the browser's layout unit (1/64 px).
+    void set(const char *key, double number)
+    {
+        member(key);
+        long long millionths = std::llround(number * 1e6);
+        if (millionths < 0) {
+            out_ += '-';
+            millionths = -millionths;
+        }
+        out_ += std::to_string(millionths / 1000000);
+        if (const long long fraction = millionths % 1000000; fraction != 0) {
+            std::string digits = std::to_string(fraction);
+            digits.insert(0, 6 - digits.size(), '0');
+            while (digits.back() == '0')
+                digits.pop_back();
+            out_ += '.';
+            out_ += digits;
+        }
+    }
+    void set(const char *key, int number)
+    {
+        member(key);
+        out_ += std::to_string(number);
+    }
+    void set(const char *key, bool flag)
+    {
+        member(key);
+        out_ += flag ? "true" : "false";
+    }
+    std::string text() const { return out_ + '}'; }
+
+private:
+    void member(const char *key)
+    {
+        out_ += out_.empty() ? '{' : ',';
+        out_ += '"';
+        out_ += key;
+        out_ += "\":";
+    }
+    std::string out_;
+};
+
+// The design table for the page to draw, as JSON text: positions and sizes
+// in CSS pixels (twips / 15), fonts in pixels at 96 dpi.
+std::string designTable()
 {
-    val rows = val::array();
+    std::string rows;
     const auto px = [](int twips) { return double(twips) / design::kTwipsPerPixel; };
     for (const design::Control &c : design::controls()) {
-        val row = val::object();
+        JsonRow row;
         row.set("id", elementId(c.name, c.index));
         row.set("name", std::string(c.name));
         row.set("index", c.index);
@@ -789,9 +882,10 @@ val designTable()
                 keyrules::decimalNumber(probe);
             row.set("inputMode", std::string(probe == 0 ? "numeric" : "decimal"));
         }
-        rows.call<void>("push", row);
+        rows += rows.empty() ? '[' : ',';
+        rows += row.text();
     }
-    return rows;
+    return rows + ']';
 }
 
 val window()
@@ -829,35 +923,49 @@ std::string topic(const std::string &id)
     return help::kPages[0].file;
 }
 
+// Every event procedure hands its writes to the page when it ends.
+struct Flushed {
+    Flushed() = default;
+    Flushed(const Flushed &) = delete;
+    Flushed &operator=(const Flushed &) = delete;
+    ~Flushed()
+    {
+        if (g_form)
+            g_form->flush();
+    }
+};
+
 void attach(val page) { g_form.emplace(std::move(page)); }
-void load() { form().Form_Load(); }
-void calcola() { form().cmdCalcola_Click(); }
-void pumpChosen(int index) { form().setListIndex(index); }
-void pumpEnter() { form().cboCodice_Enter(); }
-void pumpLeft() { form().cboCodice_LostFocus(); }
-void pumpStep(int by) { form().cboCodice_Step(by); }
-void optionClick(int index) { form().optAlzataGiro_Click(index, false); }
-int keyPress(const std::string &id, int code) { return form().keyPress(id, code); }
-void speedChanged() { form().txtGiriMinuto_Change(); }
-void speedFocus() { form().txtGiriMinuto_GotFocus(); }
-void stepClick(const std::string &button) { form().stepButton_Click(button); }
-void stampa() { form().cmdStampa_Click(); }
-void usePumpFile(const std::string &text) { form().usePumpFile(text); }
-val pumpMenu() { return form().pumpMenu(); }
-void menuChosen(const std::string &id) { form().menuChosen(id); }
-void answered(bool yes) { form().answered(yes); }
-int pumpKeyPress(int field, int code) { return form().pumpKeyPress(field, code); }
+void load() { Flushed f; form().Form_Load(); }
+void calcola() { Flushed f; form().cmdCalcola_Click(); }
+void pumpChosen(int index) { Flushed f; form().setListIndex(index); }
+void pumpEnter() { Flushed f; form().cboCodice_Enter(); }
+void pumpLeft() { Flushed f; form().cboCodice_LostFocus(); }
+void pumpStep(int by) { Flushed f; form().cboCodice_Step(by); }
+void optionClick(int index) { Flushed f; form().optAlzataGiro_Click(index, false); }
+int keyPress(const std::string &id, int code) { Flushed f; return form().keyPress(id, code); }
+void speedChanged() { Flushed f; form().txtGiriMinuto_Change(); }
+void speedFocus() { Flushed f; form().txtGiriMinuto_GotFocus(); }
+void stepClick(const std::string &button) { Flushed f; form().stepButton_Click(button); }
+void stampa() { Flushed f; form().cmdStampa_Click(); }
+void usePumpFile(const std::string &text) { Flushed f; form().usePumpFile(text); }
+val pumpMenu() { Flushed f; return form().pumpMenu(); }
+void menuChosen(const std::string &id) { Flushed f; form().menuChosen(id); }
+void answered(bool yes) { Flushed f; form().answered(yes); }
+int pumpKeyPress(int field, int code) { Flushed f; return form().pumpKeyPress(field, code); }
 void pumpOffered(const std::string &a, const std::string &b, const std::string &c, const std::string &d)
 {
+    Flushed flushed;
     form().pumpOffered(a, b, c, d);
 }
-void stored(bool ok, const std::string &why) { form().stored(ok, why); }
+void stored(bool ok, const std::string &why) { Flushed f; form().stored(ok, why); }
 void importFile(const std::string &name, val bytes, const std::string &why)
 {
+    Flushed flushed;
     const std::vector<std::uint8_t> v = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
     form().importFile(name, std::string(v.begin(), v.end()), why);
 }
-void importChosen(val choices) { form().importChosen(std::move(choices)); }
+void importChosen(val choices) { Flushed f; form().importChosen(std::move(choices)); }
 
 // The pump dialog's fields and rules, for the page to draw.
 val pumpDialogDesign()

@@ -62,7 +62,6 @@ function showNextBox() {
   dialog.showModal();
   byId('msgBoxOK').focus();
 }
-byId('msgBoxOK').addEventListener('click', () => byId('msgBox').close());
 let pendingFocus = null;
 function focusPending() {
   if (!pendingFocus) return;
@@ -70,10 +69,17 @@ function focusPending() {
   byId(pendingFocus).select();
   pendingFocus = null;
 }
-byId('msgBox').addEventListener('close', () => {
+// A box closed: the focus goes where the core asked, and the next box shows.
+// OK does it at once; Escape through the close event, a task later.
+function boxClosed() {
   focusPending();
   showNextBox();
+}
+byId('msgBoxOK').addEventListener('click', () => {
+  byId('msgBox').close();
+  boxClosed();
 });
+byId('msgBox').addEventListener('close', boxClosed);
 
 // ---- The pump list: a text with a drop-down list of codes.
 let listOpen = false;
@@ -81,6 +87,16 @@ function setListOpen(open) {
   listOpen = open;
   byId('cboCodice_elenco').hidden = !open;
   byId('cboCodice').setAttribute('aria-expanded', String(open));
+}
+
+// A label's new text goes into its text node: no node made or dropped.
+function writeText(e, text) {
+  const node = e.firstChild;
+  if (node && node.nodeType === Node.TEXT_NODE && !node.nextSibling) {
+    if (node.nodeValue !== text) node.nodeValue = text;
+  } else if (e.textContent !== text) {
+    e.textContent = text;
+  }
 }
 
 // ---- What the core asks of the page.
@@ -93,12 +109,27 @@ const page = {
     const e = byId(id);
     if (e instanceof HTMLInputElement) {
       if (e.value !== text) e.value = text;
-    } else if (e.textContent !== text) {
-      e.textContent = text;
+    } else {
+      writeText(e, text);
     }
   },
-  setTip(id, text) { byId(id).title = text; },
-  setName(id, text) { byId(id).setAttribute('aria-label', text); },
+  // The labels' texts ('t'), their spoken names ('n') and tooltips ('p')
+  // written by one event procedure, each as kind, id, ":", the text's
+  // length, ":" and the text.
+  write(writes) {
+    for (let i = 0; i < writes.length;) {
+      const kind = writes[i];
+      const idEnd = writes.indexOf(':', i + 1);
+      const lengthEnd = writes.indexOf(':', idEnd + 1);
+      const end = lengthEnd + 1 + Number(writes.slice(idEnd + 1, lengthEnd));
+      const e = byId(writes.slice(i + 1, idEnd));
+      const text = writes.slice(lengthEnd + 1, end);
+      i = end;
+      if (kind === 't') writeText(e, text);
+      else if (kind === 'n') e.setAttribute('aria-label', text);
+      else e.title = text;
+    }
+  },
   checked(id) { return byId(id).checked; },
   setChecked(id) { byId(id).checked = true; },
   setSelection(id, start, length) { byId(id).setSelectionRange(start, start + length); },
@@ -245,7 +276,7 @@ function build() {
   const containers = { frmMain };
   const stepOf = Object.fromEntries(win.stepButtons.map((s) => [s.button, s]));
 
-  for (const row of core.designTable()) {
+  for (const row of JSON.parse(core.designTable())) {
     let e;
     switch (row.kind) {
       case 'frame':
@@ -691,8 +722,10 @@ if ('serviceWorker' in navigator) {
   else window.addEventListener('load', keepFiles);
 }
 
-build();
+// Scaled before the window is drawn: the page's width is known without
+// laying the window out.
 fit();
+build();
 wire();
 core.attach(page);
 core.load();
