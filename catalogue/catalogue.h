@@ -154,6 +154,8 @@ inline constexpr const char *kHeader = "codice;minimo_mm;massimo_mm;fine_alzata_
 // number, as Windows reads them.
 //   fromWindows1252("110\xB0") → "110°",  fromWindows1252("\x80") → "€"
 std::string fromWindows1252(std::string_view bytes);
+// One code point appended as UTF-8 (one to four bytes).
+void appendUtf8(std::string &out, char32_t c);
 bool isValidUtf8(std::string_view bytes);
 
 }  // namespace rotamet::catalogue

@@ -16,25 +16,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr const char *kSaveAsCsv
     = "Nel foglio di calcolo salvarlo con «Salva con nome» come testo CSV, con il punto e virgola come separatore.";
 
-void appendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // Text in UTF-16 after its byte order mark, as UTF-8; nothing without the
 // mark. A surrogate without its pair is U+FFFD, an odd byte at the end is
 // dropped.
