@@ -179,15 +179,6 @@ Fields splitFields(std::string_view line, char separator)
     return fields;
 }
 
-std::string lowered(std::string_view s)
-{
-    std::string out(s);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
 }  // namespace
 
 std::string Pump::fineAlzataText() const { return NumberText(std::int32_t(fineAlzata)) + std::string(kDegree); }
@@ -462,6 +453,15 @@ std::string fileText(const Catalogue &catalogue)
     // as part of the line end.
     for (const SkippedLine &line : catalogue.skipped)
         out += line.text + (!line.text.empty() && line.text.back() == '\r' ? "\r\n" : "\n");
+    return out;
+}
+
+std::string lowered(std::string_view s)
+{
+    std::string out(s);
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     return out;
 }
 

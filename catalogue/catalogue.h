@@ -156,6 +156,8 @@ inline constexpr const char *kHeader = "codice;minimo_mm;massimo_mm;fine_alzata_
 std::string fromWindows1252(std::string_view bytes);
 // One code point appended as UTF-8 (one to four bytes).
 void appendUtf8(std::string &out, char32_t c);
+// The text with A-Z in small letters, every other byte as it is.
+std::string lowered(std::string_view s);
 bool isValidUtf8(std::string_view bytes);
 
 }  // namespace rotamet::catalogue

@@ -76,15 +76,6 @@ bool hasControl(std::string_view text)
     return false;
 }
 
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
 }  // namespace
 
 std::string cleanContact(std::string_view typed)

@@ -9,21 +9,13 @@
 // has it, and the summary of it is bounded UTF-8 text.
 #include "catalogue/exchange.h"
 #include "oracle.h"
+#include "pumprules.h"
 
 #include <algorithm>
 
 namespace {
 
 using namespace rotamet::catalogue;
-
-bool keepsTheRules(const Pump &p)
-{
-    const bool codeFormed = p.code.size() >= kMinCodeLength && p.code.size() <= kMaxCodeLength
-        && std::all_of(p.code.begin(), p.code.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
-    return codeFormed && !isBuiltIn(p.code) && p.minAlbero > 0 && p.maxAlbero > p.minAlbero && p.maxAlbero <= kMaxAlbero
-        && p.fineAlzata >= kMinFineAlzata && p.fineAlzata <= kMaxFineAlzata;
-}
 
 ImportPlan plan(std::string_view input, const Catalogue &catalogue, std::string_view bytes)
 {

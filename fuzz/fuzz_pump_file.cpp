@@ -6,6 +6,7 @@
 // writes again to the same text.
 #include "catalogue/catalogue.h"
 #include "oracle.h"
+#include "pumprules.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,15 +44,6 @@ bool lowerStartsWithCodice(std::string_view line)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return lowered.find("codice") != std::string::npos;
-}
-
-bool keepsTheRules(const Pump &p)
-{
-    const bool codeFormed = p.code.size() >= kMinCodeLength && p.code.size() <= kMaxCodeLength
-        && std::all_of(p.code.begin(), p.code.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
-    return codeFormed && !isBuiltIn(p.code) && p.minAlbero > 0 && p.maxAlbero > p.minAlbero && p.maxAlbero <= kMaxAlbero
-        && p.fineAlzata >= kMinFineAlzata && p.fineAlzata <= kMaxFineAlzata;
 }
 
 Catalogue read(std::string_view input, std::string_view text)
