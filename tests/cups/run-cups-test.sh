@@ -86,12 +86,23 @@ outdir=${outdir:-'${HOME}/PDF'}
 outdir=${outdir//'${HOME}'/$(getent passwd root | cut -d: -f6)}
 marker=$root/marker
 touch "$marker"
+# The PDFs that cups-pdf wrote after the marker for this server's jobs (it
+# names a file after its job; other print servers, the Windows suites' for
+# one, may write into the same folder at the same time).
+our_pdfs() {
+  local file job
+  find "$outdir" -maxdepth 1 -name '*-job_*.pdf' -newer "$marker" 2>/dev/null | while read -r file; do
+    job=${file##*-job_}
+    job=${job%.pdf}
+    [[ $job =~ ^[0-9]+$ ]] && ((job >= first && job < first + 100)) && echo "$file"
+  done
+}
 # The PDF cups-pdf wrote after the marker, once the queue ($1) holds no job;
 # empty after 60 s.
 printed_pdf() {
   local found
   for _ in $(seq 120); do
-    found=$(find "$outdir" -maxdepth 1 -name '*.pdf' -newer "$marker" 2>/dev/null | head -1)
+    found=$(our_pdfs | head -1)
     [[ -n $found && -z $(lpstat -o "$1" 2>/dev/null) ]] && { echo "$found"; return; }
     sleep 0.5
   done
@@ -121,7 +132,7 @@ touch "$marker"
 output=$(printed_pdf "$second")
 [[ -n $output ]] || fail "no PDF from $second in $outdir within 60 s"
 check_page "$output"
-[[ $(find "$outdir" -maxdepth 1 -name '*.pdf' -newer "$marker" | wc -l) -eq 1 ]] || fail "more than one page was printed"
+[[ $(our_pdfs | wc -l) -eq 1 ]] || fail "more than one page was printed"
 for _ in $(seq 60); do
   tail -n 1 "$root/log/page_log" 2>/dev/null | grep -qE "^$second [^ ]+ [0-9]+ .* total 2 " && break
   sleep 0.5
