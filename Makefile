@@ -44,11 +44,13 @@ screenshots: build
 # UndefinedBehaviorSanitizer (build-asan/), and fuzzing of number text, of
 # the pump file's reader and of the import's plan with libFuzzer (build-fuzz/), 30 s or 600 s per fuzz
 # target.
-.PHONY: test-asan fuzz-smoke fuzz test-spreadsheet test-faults
+.PHONY: build-asan test-asan fuzz-smoke fuzz test-spreadsheet test-faults
 
-test-asan: bootstrap
+build-asan: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan
+
+test-asan: build-asan
 	@scripts/run-tests.sh build-asan
 
 fuzz-smoke: bootstrap
@@ -71,6 +73,7 @@ test-faults: build
 # (tests/spreadsheet/packages.txt, LibreOffice Calc without a GUI).
 test-spreadsheet: build
 	@scripts/bootstrap.sh tests/spreadsheet/packages.txt
+	@cmake --build $(BUILD) --target calccopy
 	@scripts/run-spreadsheet-tests.sh $(BUILD)
 
 clean:
