@@ -30,17 +30,32 @@ dpkg-source --no-check -x qt6-base_*.dsc src >&2
 
 mkdir build
 cd build
+# What the program and its suites load: Core, Gui, Widgets, PrintSupport and
+# Test; the `windows` platform plugin and the `windowsvista` style; no image
+# format plugin (the window icon is raw pixels, the manual's pictures PNG,
+# which Gui reads itself). Everything else is left out, which takes the build
+# from 1152 steps to 945:
+#   -no-feature-direct2d   the Direct2D platform plugin, a second build of
+#                          the windows plugin's sources
+#   -no-freetype           FreeType and the offscreen platform that needs it;
+#                          the windows plugin draws text with GDI either way
+#                          (FreeType there is an opt-in font engine)
+#   -no-libjpeg, -no-feature-jpeg/gif/ico   the image format plugins
+#   -no-feature-textodfwriter/textmarkdownreader/textmarkdownwriter
+#                          writing ODF and reading or writing Markdown
 echo "build-qt: configuring" >&2
 ../src/configure -prefix "$prefix" \
   -xplatform win32-g++ -qt-host-path /usr -release -shared -optimize-size \
   -nomake examples -nomake tests \
   -no-opengl -no-dbus -no-vulkan -no-icu -no-openssl -no-zstd -no-glib \
-  -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion \
+  -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-freetype -qt-harfbuzz -qt-doubleconversion \
   -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent \
   -no-feature-androiddeployqt -no-feature-tabletevent \
+  -no-feature-direct2d -no-feature-jpeg -no-feature-gif -no-feature-ico \
+  -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter \
   -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2
-echo "build-qt: building (about 45 minutes on 2 cores)" >&2
+echo "build-qt: building (945 steps, about 35 minutes on 2 cores)" >&2
 cmake --build . --parallel "${JOBS:-$(nproc)}" >&2
 cmake --install . >&2
 touch "$prefix/.complete"

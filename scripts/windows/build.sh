@@ -6,7 +6,9 @@
 #             the portable BUILD_DIR/rotamet-1.00-win64-portable.zip
 #   test      packs them too, then runs the test suites as Windows programs
 #             under Wine, and the installer's and the zip's test
-# usage: scripts/windows/build.sh package|test [BUILD_DIR]
+#   suites    runs those suites and tests on what an earlier package or test
+#             built, without building or packing again
+# usage: scripts/windows/build.sh package|test|suites [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -16,6 +18,9 @@ build=${2:-$top/build-win}
 "$top/scripts/bootstrap.sh"
 "$here/bootstrap.sh"
 qt=$("$here/build-qt.sh" | tail -1)
+if [[ $what == suites ]]; then
+  exec "$here/run-tests.sh" "$build" "$qt"
+fi
 
 # Qt's own toolchain file puts the Windows Qt on the cross-compiler's search
 # path, then chains to the MinGW one.
@@ -36,7 +41,7 @@ case $what in
     "$here/run-tests.sh" "$build" "$qt"
     ;;
   *)
-    echo "usage: $0 package|test [BUILD_DIR]" >&2
+    echo "usage: $0 package|test|suites [BUILD_DIR]" >&2
     exit 2
     ;;
 esac
