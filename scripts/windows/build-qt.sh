@@ -35,8 +35,10 @@ cd build
 # format plugin (the window icon is raw pixels, the manual's pictures PNG,
 # which Gui reads itself). Everything else is left out, which takes the build
 # from 1152 steps to 945:
-#   -no-feature-direct2d   the Direct2D platform plugin, a second build of
-#                          the windows plugin's sources
+#   -no-feature-direct2d1_1  the Direct2D platform plugin, a second build
+#                          of the windows plugin's sources (Direct2D itself
+#                          stays: Gui's DirectWrite font engine, which the
+#                          print support links, is built only with it)
 #   -no-freetype           FreeType and the offscreen platform that needs it;
 #                          the windows plugin draws text with GDI either way
 #                          (FreeType there is an opt-in font engine)
@@ -51,7 +53,7 @@ echo "build-qt: configuring" >&2
   -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-freetype -qt-harfbuzz -qt-doubleconversion \
   -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent \
   -no-feature-androiddeployqt -no-feature-tabletevent \
-  -no-feature-direct2d -no-feature-jpeg -no-feature-gif -no-feature-ico \
+  -no-feature-direct2d1_1 -no-feature-jpeg -no-feature-gif -no-feature-ico \
   -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter \
   -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2
