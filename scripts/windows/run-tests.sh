@@ -9,7 +9,7 @@
 # the build folder (where a Windows build puts every program) holds the
 # stand-ins for Linux tools (tests/windows/).
 #
-# The suites run on two desktops side by side (WINE_DESKTOPS, default 2),
+# The suites run on three desktops side by side (WINE_DESKTOPS, default 3),
 # each a virtual display with a Wine prefix and a Wine server of its own, so
 # that no window of one suite takes the focus from another's; on each
 # desktop one suite at a time, the longest first, each desktop taking the
@@ -27,7 +27,7 @@ gxx=x86_64-w64-mingw32-g++-posix
 runtime=$(dirname "$($gxx -print-file-name=libstdc++-6.dll)")
 export WINEPATH="$(winpath "$qt/bin");$(winpath "$runtime");$(winpath /usr/x86_64-w64-mingw32/lib);$(winpath "$build")"
 
-desktops=${WINE_DESKTOPS:-2}
+desktops=${WINE_DESKTOPS:-3}
 (($# == 0)) || desktops=1
 work=$(mktemp -d)
 xpids=()
@@ -90,9 +90,12 @@ if ((desktops == 1)); then
   exit
 fi
 
-# The suites, the longest under Wine first (the pump list's takes minutes),
-# then the others in ctest's order.
-longest=(pumps desktop winspool installer heldprint printchoices preview help printtargets)
+# The suites, the longest under Wine first (as measured: pumps 250 s, inputs
+# 170 s, printfaults 150 s, help 140 s, window 90 s, the others less), then
+# the others in ctest's order. Wine leaves the processor mostly idle (two
+# minutes of it for twenty minutes of suites), so the desktops cost little.
+longest=(pumps inputs printfaults help window monkey printchoices desktop preview installer windowprint
+  printtargets heldprint winspool)
 mapfile -t listed < <(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p')
 suites=()
 for name in "${longest[@]}"; do
@@ -116,7 +119,7 @@ desktop() {
     status=0
     ctest --test-dir "$build" --output-on-failure -R "^${name}\$" >"$work/log-$i" 2>&1 || status=$?
     ((status == 0)) || echo "$name" >>"$work/failed"
-    flock "$work/next.print" bash -c 'echo "--- desktop $1: $2"; grep -v "^Test project\|^ *$\|^Total Test time\|tests passed\|^The following tests\|^Errors while" "$3" || true' \
+    flock "$work/next.print" bash -c 'echo "--- desktop $1: $2"; grep -v "^Test project\|^Internal ctest\|^ *Start \|^ *$\|^Total Test time\|tests passed\|^The following tests\|^Errors while" "$3" || true' \
       _ "$k" "$name" "$work/log-$i"
   done
 }
