@@ -34,7 +34,7 @@ cd build
 # Test; the `windows` platform plugin and the `windowsvista` style; no image
 # format plugin (the window icon is raw pixels, the manual's pictures PNG,
 # which Gui reads itself). Everything else is left out, which takes the build
-# from 1152 steps to 945:
+# from 1152 steps to 947:
 #   -no-feature-direct2d1_1  the Direct2D platform plugin, a second build
 #                          of the windows plugin's sources (Direct2D itself
 #                          stays: Gui's DirectWrite font engine, which the
@@ -57,7 +57,7 @@ echo "build-qt: configuring" >&2
   -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter \
   -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2
-echo "build-qt: building (945 steps, about 35 minutes on 2 cores)" >&2
+echo "build-qt: building (947 steps, about half an hour on 2 cores)" >&2
 cmake --build . --parallel "${JOBS:-$(nproc)}" >&2
 cmake --install . >&2
 touch "$prefix/.complete"
